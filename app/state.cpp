@@ -1,0 +1,7 @@
+#include "app/state.h"
+
+namespace quilan {
+
+State st;
+
+}  // namespace quilan

@@ -1,0 +1,49 @@
+// The console calls of the DOS design, bound to the platform of the current run.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace quilan {
+
+// The platform every call below acts on; set by the run for its duration.
+void bind_platform(Platform* p);
+Platform& platform();
+
+void textcolor(int c);
+void textbackground(int b);
+void window(int left, int top, int right, int bottom);
+void clrscr();
+void gotoxy(int x, int y);
+int wherex();
+int wherey();
+// %d, %c and %s (and the rest of printf's conversions) written at the cursor.
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void _setcursortype(int type);
+void gettext(int left, int top, int right, int bottom, void* dest);
+void puttext(int left, int top, int right, int bottom, const void* src);
+
+int getch();
+int getche();
+bool kbhit();
+// One echoed line ended by Enter, at most max characters, the line end not stored.
+// A character the line has no room for is neither stored nor echoed: refused() is called.
+// Backspace takes back the last character; a two-code key is passed over.
+void read_line(char* dest, int max, void (*refused)());
+
+void sound(unsigned hz);
+void nosound();
+void delay(unsigned ms);
+void gettime(time* t);
+void getdate(date* d);
+
+// A formatted write to standard output; the console acts on the ANSI clear-screen
+// sequence ESC [ 2 J and shows every other byte as teletype output.
+int printf_stdout(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+const char* getenv_value(const char* name);
+int getdisk();
+int system_command(const char* line);
+
+}  // namespace quilan

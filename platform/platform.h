@@ -1,0 +1,59 @@
+// The services the program needs from the machine it runs on. The terminal presenter and
+// the virtual console of the tests are the two implementations; the program's logic sees
+// only this interface, through the DOS-style calls of conio.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/console_model.h"
+
+namespace quilan {
+
+// Time of day and date, member for member as the DOS records lay them out.
+struct time {
+  std::uint8_t ti_min, ti_hour, ti_hund, ti_sec;
+};
+struct date {
+  std::int16_t da_year;
+  std::int8_t da_day;
+  std::int8_t da_mon;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  ConsoleModel& screen() { return screen_; }
+
+  // Keyboard: codes 0 to 255; a function, paging or arrow key is queued as 0 and then
+  // its second code. read_key blocks; the presenter shows the screen before any wait.
+  virtual bool key_waiting() = 0;
+  virtual int read_key() = 0;
+
+  virtual void delay(unsigned ms) = 0;
+  virtual void sound(unsigned hz) = 0;
+  virtual void nosound() = 0;
+  virtual void bell() = 0;
+
+  virtual void gettime(time* t) = 0;
+  virtual void getdate(date* d) = 0;
+
+  virtual const char* getenv(const char* name) = 0;
+  virtual int current_drive() = 0;  // 0 stands for A
+
+  // Runs one command line to its end in the same console; returns its status.
+  virtual int run_command(const char* line) = 0;
+
+ private:
+  ConsoleModel screen_;
+};
+
+// Ends the run with an exit status: thrown by exit_program, caught where the run began,
+// so that a test can run the program more than once in one process.
+struct ProgramExit {
+  int status;
+};
+
+[[noreturn]] void exit_program(int status);
+
+}  // namespace quilan

@@ -1,0 +1,19 @@
+// The title bar's date and its running 12-hour clock, kept up by polling while a key is
+// awaited.
+#pragma once
+
+namespace quilan {
+
+// The time on row 2 from column 69 with its suffix, in the colours in force.
+void pTime();
+// pTime with the cursor hidden, then an 80 ms pause and the normal cursor.
+void calltime();
+// The date, month/day/year, on row 2 from column 58, in the colours in force.
+void pDate();
+// Keeps the clock running until a key is waiting; the key is left for the caller.
+void time_on_scr();
+// One pass of that wait: the clock in the title bar's colours, then yellow on blue and
+// the cursor hidden.
+void clock_pass();
+
+}  // namespace quilan
