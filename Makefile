@@ -27,3 +27,6 @@ format-check:
 
 clean:
 	rm -rf $(BUILD)
+
+# Running the menu and installing it.
+-include mk/run.mk

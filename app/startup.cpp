@@ -75,18 +75,19 @@ void get_ques() {
 }
 
 int run_menu(Platform& p) {
-  bind_platform(&p);
+  struct Binding {
+    explicit Binding(Platform& p) { bind_platform(&p); }
+    ~Binding() { bind_platform(nullptr); }
+  } binding(p);
   st = State{};
-  int status = 0;
   try {
     start_up();
     main_loop();
     finish();
   } catch (const ProgramExit& e) {
-    status = e.status;
+    return e.status;
   }
-  bind_platform(nullptr);
-  return status;
+  return 0;
 }
 
 }  // namespace quilan

@@ -11,7 +11,9 @@ namespace {
 
 Platform* bound = nullptr;
 
-ConsoleModel& screen() { return platform().screen(); }
+ConsoleModel& screen() {
+  return platform().screen();
+}
 
 // Writes through the console; the bell byte sounds instead of showing.
 void teletype(std::string_view text) {
@@ -31,17 +33,35 @@ int vformat_to_console(const char* format, va_list args) {
 
 }  // namespace
 
-void bind_platform(Platform* p) { bound = p; }
+void bind_platform(Platform* p) {
+  bound = p;
+}
 
-Platform& platform() { return *bound; }
+Platform& platform() {
+  return *bound;
+}
 
-void textcolor(int c) { screen().textcolor(c); }
-void textbackground(int b) { screen().textbackground(b); }
-void window(int left, int top, int right, int bottom) { screen().window(left, top, right, bottom); }
-void clrscr() { screen().clrscr(); }
-void gotoxy(int x, int y) { screen().gotoxy(x, y); }
-int wherex() { return screen().wherex(); }
-int wherey() { return screen().wherey(); }
+void textcolor(int c) {
+  screen().textcolor(c);
+}
+void textbackground(int b) {
+  screen().textbackground(b);
+}
+void window(int left, int top, int right, int bottom) {
+  screen().window(left, top, right, bottom);
+}
+void clrscr() {
+  screen().clrscr();
+}
+void gotoxy(int x, int y) {
+  screen().gotoxy(x, y);
+}
+int wherex() {
+  return screen().wherex();
+}
+int wherey() {
+  return screen().wherey();
+}
 
 int cprintf(const char* format, ...) {
   va_list args;
@@ -63,7 +83,9 @@ void puttext(int left, int top, int right, int bottom, const void* src) {
   screen().puttext(left, top, right, bottom, static_cast<const std::uint8_t*>(src));
 }
 
-int getch() { return platform().read_key(); }
+int getch() {
+  return platform().read_key();
+}
 
 int getche() {
   const int code = getch();
@@ -72,7 +94,9 @@ int getche() {
   return code;
 }
 
-bool kbhit() { return platform().key_waiting(); }
+bool kbhit() {
+  return platform().key_waiting();
+}
 
 void read_line(char* dest, int max, void (*refused)()) {
   int len = 0;
@@ -101,11 +125,21 @@ void read_line(char* dest, int max, void (*refused)()) {
   dest[len] = '\0';
 }
 
-void sound(unsigned hz) { platform().sound(hz); }
-void nosound() { platform().nosound(); }
-void delay(unsigned ms) { platform().delay(ms); }
-void gettime(time* t) { platform().gettime(t); }
-void getdate(date* d) { platform().getdate(d); }
+void sound(unsigned hz) {
+  platform().sound(hz);
+}
+void nosound() {
+  platform().nosound();
+}
+void delay(unsigned ms) {
+  platform().delay(ms);
+}
+void gettime(time* t) {
+  platform().gettime(t);
+}
+void getdate(date* d) {
+  platform().getdate(d);
+}
 
 int printf_stdout(const char* format, ...) {
   char text[512];
@@ -125,10 +159,18 @@ int printf_stdout(const char* format, ...) {
   return n;
 }
 
-const char* getenv_value(const char* name) { return platform().getenv(name); }
-int getdisk() { return platform().current_drive(); }
-int system_command(const char* line) { return platform().run_command(line); }
+const char* getenv_value(const char* name) {
+  return platform().getenv(name);
+}
+int getdisk() {
+  return platform().current_drive();
+}
+int system_command(const char* line) {
+  return platform().run_command(line);
+}
 
-void exit_program(int status) { throw ProgramExit{status}; }
+void exit_program(int status) {
+  throw ProgramExit{status};
+}
 
 }  // namespace quilan

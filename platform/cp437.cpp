@@ -7,7 +7,9 @@ namespace {
 #include "cp437_table.inc"
 }  // namespace
 
-char32_t cp437_glyph(std::uint8_t byte) { return byte == 0 ? U' ' : kGlyphs[byte]; }
+char32_t cp437_glyph(std::uint8_t byte) {
+  return byte == 0 ? U' ' : kGlyphs[byte];
+}
 
 std::optional<std::uint8_t> cp437_byte(char32_t point) {
   if (point >= 0x20 && point < 0x7F) return static_cast<std::uint8_t>(point);

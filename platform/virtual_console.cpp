@@ -14,13 +14,12 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 13, -1}, {"Esc", 27, -1},   {"Tab", 9, -1},     {"BS", 8, -1},
-    {"F1", 0, 0x3B},   {"F2", 0, 0x3C},   {"F3", 0, 0x3D},    {"F4", 0, 0x3E},
-    {"F5", 0, 0x3F},   {"F6", 0, 0x40},   {"F7", 0, 0x41},    {"F8", 0, 0x42},
-    {"F9", 0, 0x43},   {"F10", 0, 0x44},  {"F11", 0, 0x85},   {"F12", 0, 0x86},
-    {"Home", 0, 0x47}, {"Up", 0, 0x48},   {"PgUp", 0, 0x49},  {"Left", 0, 0x4B},
-    {"Right", 0, 0x4D}, {"End", 0, 0x4F}, {"Down", 0, 0x50},  {"PgDn", 0, 0x51},
-    {"Ins", 0, 0x52},  {"Del", 0, 0x53},
+    {"Enter", 13, -1},  {"Esc", 27, -1},   {"Tab", 9, -1},    {"BS", 8, -1},     {"F1", 0, 0x3B},
+    {"F2", 0, 0x3C},    {"F3", 0, 0x3D},   {"F4", 0, 0x3E},   {"F5", 0, 0x3F},   {"F6", 0, 0x40},
+    {"F7", 0, 0x41},    {"F8", 0, 0x42},   {"F9", 0, 0x43},   {"F10", 0, 0x44},  {"F11", 0, 0x85},
+    {"F12", 0, 0x86},   {"Home", 0, 0x47}, {"Up", 0, 0x48},   {"PgUp", 0, 0x49}, {"Left", 0, 0x4B},
+    {"Right", 0, 0x4D}, {"End", 0, 0x4F},  {"Down", 0, 0x50}, {"PgDn", 0, 0x51}, {"Ins", 0, 0x52},
+    {"Del", 0, 0x53},
 };
 
 }  // namespace
@@ -52,7 +51,9 @@ std::vector<int> VirtualConsole::codes(const std::string& keys) {
   return out;
 }
 
-void VirtualConsole::type_ahead(const std::string& keys) { arrive_at(0, keys); }
+void VirtualConsole::type_ahead(const std::string& keys) {
+  arrive_at(0, keys);
+}
 
 void VirtualConsole::arrive_at(unsigned long ms, const std::string& keys) {
   auto at = keys_.begin();
@@ -74,9 +75,13 @@ void VirtualConsole::set_env(const std::string& name, const std::string& value) 
   env_[name] = value;
 }
 
-void VirtualConsole::unset_env(const std::string& name) { env_.erase(name); }
+void VirtualConsole::unset_env(const std::string& name) {
+  env_.erase(name);
+}
 
-void VirtualConsole::set_drive(char letter) { drive_ = letter; }
+void VirtualConsole::set_drive(char letter) {
+  drive_ = letter;
+}
 
 void VirtualConsole::set_command_runner(std::function<int(const char*)> runner) {
   runner_ = std::move(runner);
@@ -129,7 +134,9 @@ int VirtualConsole::read_key() {
   return code;
 }
 
-void VirtualConsole::delay(unsigned ms) { advance(ms); }
+void VirtualConsole::delay(unsigned ms) {
+  advance(ms);
+}
 
 void VirtualConsole::end_tone() {
   if (sounding_) tones_.push_back({sound_hz_, static_cast<unsigned>(now_ - sound_since_)});
@@ -143,9 +150,13 @@ void VirtualConsole::sound(unsigned hz) {
   sound_since_ = now_;
 }
 
-void VirtualConsole::nosound() { end_tone(); }
+void VirtualConsole::nosound() {
+  end_tone();
+}
 
-void VirtualConsole::bell() { tones_.push_back({0, 0}); }
+void VirtualConsole::bell() {
+  tones_.push_back({0, 0});
+}
 
 void VirtualConsole::gettime(time* t) {
   const unsigned long ms = (start_of_day_ms_ + now_) % (24UL * 3600 * 1000);
@@ -155,7 +166,9 @@ void VirtualConsole::gettime(time* t) {
   t->ti_hund = static_cast<std::uint8_t>(ms / 10 % 100);
 }
 
-void VirtualConsole::getdate(date* d) { *d = date_; }
+void VirtualConsole::getdate(date* d) {
+  *d = date_;
+}
 
 const char* VirtualConsole::getenv(const char* name) {
   const auto it = env_.find(name);

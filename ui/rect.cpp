@@ -6,8 +6,8 @@ namespace quilan {
 namespace {
 
 // Code page 437 double-line box characters.
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomRight = '\xBC',
-               kBottomLeft = '\xC8', kHorizontal = '\xCD', kVertical = '\xBA';
+constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomRight = '\xBC', kBottomLeft = '\xC8',
+               kHorizontal = '\xCD', kVertical = '\xBA';
 
 void cell(int x, int y, char ch) {
   gotoxy(x, y);

@@ -37,6 +37,8 @@ InDirectory::InDirectory(const std::filesystem::path& dir)
   std::filesystem::current_path(dir);
 }
 
-InDirectory::~InDirectory() { std::filesystem::current_path(previous_); }
+InDirectory::~InDirectory() {
+  std::filesystem::current_path(previous_);
+}
 
 }  // namespace quilan::testing
