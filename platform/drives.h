@@ -2,7 +2,14 @@
 // stands for each drive.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace quilan {
+
+// The directory that drive `letter` (either case) stands for; none when the drive is not
+// mapped or the letter is not one of A to Z.
+std::optional<std::string> drive_directory(char letter);
 
 // The drive that holds the current directory (the longest mapped match), 0 for A; C
 // when no mapped drive holds it.

@@ -1,0 +1,59 @@
+#include "directory/descriptions.h"
+
+#include <cstring>
+
+#include "app/state.h"
+#include "directory/blocks.h"
+#include "directory/orders.h"
+#include "platform/files.h"
+
+namespace quilan {
+namespace {
+
+constexpr std::size_t kLocationLength = 4;
+constexpr std::size_t kShownMessageLength = 30;
+
+// The compared length: the entry's length less one (18 for the usual 19 characters).
+std::size_t compared_length(const char* entry) {
+  const std::size_t length = strnlen(entry, sizeof st.display_line[0]);
+  return length > 0 ? length - 1 : 0;
+}
+
+void describe(char* mess) {
+  std::memcpy(mess, st.pr_file2.location, kLocationLength);
+  std::memcpy(mess + kLocationLength, "  ", 2);
+  std::memcpy(mess + kLocationLength + 2, st.pr_file2.message, kShownMessageLength);
+  mess[kLocationLength + 2 + kShownMessageLength] = '\0';
+}
+
+}  // namespace
+
+void read_file2() {
+  st.rec_offset = static_cast<std::int32_t>(st.db_file2.len_header + 1);
+  seek_table(st.prn2, st.rec_offset);
+  std::memset(&st.pr_file2, 0, sizeof st.pr_file2);
+  for (int n = 0; n < st.que_population; ++n) st.queue_mess[n][0] = '\0';
+
+  bool ended = false;
+  // A row at which an entry's search stopped without a match: it may be the next entry's
+  // row, so the next search begins with it instead of passing it over.
+  bool row_unused = false;
+  for (st.i = 0; st.i < st.que_population; ++st.i) {
+    const char* entry = st.display_line[st.i];
+    const std::size_t length = compared_length(entry);
+    int order;
+    do {
+      if (!row_unused) {
+        ended = !read_block(st.prn2, &st.pr_file2, sizeof st.pr_file2) || table_at_end(st.prn2);
+      }
+      row_unused = false;
+      order = compare_names(st.pr_file2.que_name, entry, length);
+    } while (order < 0 && !ended);
+    if (order == 0)
+      describe(st.queue_mess[st.i]);
+    else
+      row_unused = order > 0;
+  }
+}
+
+}  // namespace quilan

@@ -1,0 +1,41 @@
+#include "directory/orders.h"
+
+#include <cstring>
+
+namespace quilan {
+namespace {
+
+unsigned name_rank(char ch) {
+  const auto byte = static_cast<unsigned char>(ch);
+  return byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte;
+}
+
+}  // namespace
+
+void make_login_key(char (&key)[kLoginWidth + 1], const char* login, const char* spaces) {
+  const std::size_t from_login = strnlen(login, kLoginWidth);
+  std::memcpy(key, login, from_login);
+  const std::size_t from_spaces = strnlen(spaces, kLoginWidth - from_login);
+  std::memcpy(key + from_login, spaces, from_spaces);
+  key[from_login + from_spaces] = '\0';
+}
+
+int compare_login(const char* user_name, const char* key) {
+  for (std::size_t i = 0; i < kLoginWidth; ++i) {
+    const auto row = static_cast<unsigned char>(user_name[i]);
+    const auto wanted = static_cast<unsigned char>(key[i]);
+    if (row != wanted) return row < wanted ? -1 : 1;
+    if (wanted == 0) break;
+  }
+  return 0;
+}
+
+int compare_names(const char* a, const char* b, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned x = name_rank(a[i]), y = name_rank(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace quilan

@@ -1,0 +1,98 @@
+#include "directory/tables.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "app/state.h"
+#include "platform/conio.h"
+#include "platform/files.h"
+#include "ui/beep.h"
+#include "ui/colours.h"
+#include "ui/rect.h"
+
+namespace quilan {
+namespace {
+
+struct TableNames {
+  const char* here;  // in the current directory
+  const char* on_k;  // the site's copy on drive K:
+};
+constexpr TableNames kPrinterNames = {"printer.dbf", "k:\\shared\\prntr\\prntr.dbf"};
+constexpr TableNames kQueuesNames = {"queues.dbf", "k:\\shared\\prntr\\queues.dbf"};
+
+void open_under_either(int& handle, const TableNames& names) {
+  std::strcpy(st.tm_file, names.here);
+  handle = open_table(st.tm_file);
+  if (handle >= 0) return;
+  std::strcpy(st.tm_file, names.on_k);
+  handle = open_table(st.tm_file);
+}
+
+constexpr std::size_t kPrefixLength = 12;
+
+void encode(const dbf_header& h, std::uint8_t (&b)[kPrefixLength]) {
+  b[0] = static_cast<std::uint8_t>(h.version);
+  std::memcpy(b + 1, h.update, 3);
+  for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<std::uint8_t>(h.num_of_records >> (8 * i));
+  b[8] = static_cast<std::uint8_t>(h.len_header);
+  b[9] = static_cast<std::uint8_t>(h.len_header >> 8);
+  b[10] = static_cast<std::uint8_t>(h.len_record);
+  b[11] = static_cast<std::uint8_t>(h.len_record >> 8);
+}
+
+dbf_header decode(const std::uint8_t (&b)[kPrefixLength]) {
+  dbf_header h;
+  h.version = static_cast<std::int8_t>(b[0]);
+  std::memcpy(h.update, b + 1, 3);
+  h.num_of_records = 0;
+  for (int i = 0; i < 4; ++i) h.num_of_records |= std::uint32_t{b[4 + i]} << (8 * i);
+  h.len_header = static_cast<std::uint16_t>(b[8] | b[9] << 8);
+  h.len_record = static_cast<std::uint16_t>(b[10] | b[11] << 8);
+  return h;
+}
+
+// The prefix byte for byte, little-endian whatever the machine; the bytes a short read
+// does not deliver leave their members as they were.
+void read_prefix(int handle, dbf_header& header) {
+  std::uint8_t bytes[kPrefixLength];
+  encode(header, bytes);
+  seek_table(handle, 0);
+  read_table(handle, bytes, sizeof bytes);
+  header = decode(bytes);
+}
+
+}  // namespace
+
+void open_files() {
+  open_under_either(st.prn1, kPrinterNames);
+  if (st.prn1 < 0) file_error();
+  open_under_either(st.prn2, kQueuesNames);
+  if (st.prn2 < 0) {
+    // The run may end without the process ending (a test, for one): release the table
+    // that did open rather than leave it open and locked.
+    close_table(st.prn1);
+    file_error();
+  }
+}
+
+void get_headers() {
+  read_prefix(st.prn1, st.db_file1);
+  read_prefix(st.prn2, st.db_file2);
+}
+
+void file_error() {
+  beep2();
+  mess_vid();
+  clrWin(3, 20, 63, 23);
+  frame(3, 20, 63, 23);
+  gotoxy(6, 21);
+  cprintf("Required file  %s doesn't exist.\n", st.tm_file);
+  gotoxy(6, 22);
+  cprintf("Please call the Help Desk.  Program is ending.");
+  gotoxy(1, 24);
+  norm_vid();
+  delay(2000);
+  exit_program(1);
+}
+
+}  // namespace quilan

@@ -1,0 +1,85 @@
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "platform/drives.h"
+
+namespace quilan {
+namespace {
+
+char fold(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `dir` that `name` stands for: the one spelt so, else the first in byte
+// order of those that differ from it only in case.
+std::optional<std::string> find_entry(const std::string& dir, const std::string& name) {
+  if (name == "." || name == ".." || exists(dir + "/" + name)) return name;
+  DIR* listing = opendir(dir.c_str());
+  if (!listing) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string candidate = entry->d_name;
+    if (same_ignoring_case(candidate, name) && (!found || candidate < *found)) found = candidate;
+  }
+  closedir(listing);
+  return found;
+}
+
+std::vector<std::string> names_of(std::string_view path) {
+  std::vector<std::string> names;
+  std::string name;
+  for (char ch : path) {
+    if (ch == '\\' || ch == '/') {
+      if (!name.empty()) names.push_back(name);
+      name.clear();
+    } else {
+      name += ch;
+    }
+  }
+  if (!name.empty()) names.push_back(name);
+  return names;
+}
+
+bool is_separator(char ch) {
+  return ch == '\\' || ch == '/';
+}
+
+}  // namespace
+
+std::optional<std::string> resolve_dos_path(std::string_view dos_name, const std::string& base) {
+  std::optional<std::string> start = base;
+  if (dos_name.size() >= 2 && dos_name[1] == ':') {
+    start = drive_directory(dos_name[0]);
+    dos_name.remove_prefix(2);
+  } else if (!dos_name.empty() && is_separator(dos_name[0])) {
+    start = drive_directory(static_cast<char>('A' + mapped_current_drive()));
+  }
+  if (!start) return std::nullopt;
+  const std::vector<std::string> names = names_of(dos_name);
+  if (names.empty()) return std::nullopt;
+  std::string path = *start;
+  for (const std::string& name : names) {
+    const auto entry = find_entry(path, name);
+    if (!entry) return std::nullopt;
+    path += "/" + *entry;
+  }
+  return path;
+}
+
+}  // namespace quilan

@@ -1,0 +1,18 @@
+// DOS file names on a file system without drive letters: a drive through the drive map,
+// backslashes (or slashes) as separators, each name matched without regard to case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quilan {
+
+// The path that a DOS name stands for, when every directory on the way exists and the
+// last name matches an entry: "k:\shared\prntr\prntr.dbf" below the directory of drive K,
+// "printer.dbf" in `base`, "\x.dbf" below the directory of the current drive. None when
+// the drive is not mapped or a name does not resolve.
+std::optional<std::string> resolve_dos_path(std::string_view dos_name,
+                                            const std::string& base = ".");
+
+}  // namespace quilan
