@@ -1,0 +1,30 @@
+// The DOS text attribute (16 foregrounds, 8 backgrounds, blink) as terminal renditions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quilan {
+
+struct TerminalCapabilities;
+
+// Sixteen foregrounds where the terminal has them; eight plus bold for the bright ones;
+// none at all on a monochrome terminal or when NO_COLOR asks for it.
+enum class ColourMode { sixteen, eight, mono };
+
+ColourMode colour_mode(const TerminalCapabilities& caps, bool no_color);
+
+struct TerminalStyle {
+  int fg = -1, bg = -1;  // ANSI colour numbers; -1 leaves the terminal's own
+  bool bold = false, blink = false, reverse = false;
+  friend bool operator==(const TerminalStyle&, const TerminalStyle&) = default;
+};
+
+TerminalStyle style_of(std::uint8_t attr, ColourMode mode);
+
+// The bytes that take the terminal from the style `from` (unknown when empty) to `to`.
+std::string style_change(const std::optional<TerminalStyle>& from, const TerminalStyle& to,
+                         const TerminalCapabilities& caps);
+
+}  // namespace quilan

@@ -1,0 +1,252 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/command_runner.h"
+#include "platform/drives.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/tty.h"
+
+namespace quilan {
+namespace {
+
+constexpr int kMinColumns = kColumns, kMinRows = kRows - 1;
+// The underline shape of the DOS cursor (DECSCUSR 4, steady underline).
+constexpr int kUnderlineCursor = 4;
+
+termios terminal_modes() {
+  termios t{};
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &t) != 0)
+    throw TerminalError("standard input and standard output must be a terminal");
+  return t;
+}
+
+FrameWriter terminal_writer() {
+  const char* term = std::getenv("TERM");
+  TerminalCapabilities caps = load_capabilities(term ? term : "");
+  const char* no_color = std::getenv("NO_COLOR");
+  const ColourMode mode = colour_mode(caps, no_color != nullptr && *no_color != '\0');
+  return FrameWriter(std::move(caps), mode);
+}
+
+TerminalSize current_size(const TerminalCapabilities& caps) {
+  if (const auto size = window_size(STDOUT_FILENO)) return *size;
+  if (caps.width > 0 && caps.height > 0) return {caps.width, caps.height};
+  return {kMinColumns, kMinRows};
+}
+
+bool too_small(TerminalSize s) {
+  return s.columns < kMinColumns || s.rows < kMinRows;
+}
+
+std::string size_message(TerminalSize s) {
+  return "the terminal has " + std::to_string(s.columns) + " columns and " +
+         std::to_string(s.rows) + " rows; QUILAN3 needs at least 80 columns and 24 rows";
+}
+
+std::uint64_t now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+tm local_now(long* hundredths) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  if (hundredths) *hundredths = ts.tv_nsec / 10000000;
+  return local;
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform()
+    : normal_(terminal_modes()),
+      writer_(terminal_writer()),
+      decoder_(key_bindings(writer_.capabilities()), normal_.c_cc[VERASE],
+               escape_delay_from(std::getenv("ESCDELAY"))) {
+  const TerminalSize size = current_size(writer_.capabilities());
+  if (too_small(size)) throw TerminalError(size_message(size));
+  install_signal_handlers(STDIN_FILENO, normal_);
+  take_size();
+  // The first frame is sent whole, on a cleared screen: nothing of what stood before
+  // shows beside or below the console.
+  pending_ += writer_.capabilities().clear;
+  enter_program_mode();
+}
+
+TerminalPlatform::~TerminalPlatform() {
+  present();
+  write_all(STDOUT_FILENO,
+            leave_bytes(screen().cursor_column(), screen().cursor_row(), writer_.size().rows));
+  tcsetattr(STDIN_FILENO, TCSANOW, &normal_);
+  remove_signal_handlers();
+}
+
+std::string TerminalPlatform::leave_bytes(int column, int row, int scrolling_rows) const {
+  const TerminalCapabilities& caps = writer_.capabilities();
+  std::string out;
+  // Setting the scrolling region also homes the cursor: it comes before the move.
+  if (writer_.size().rows > kRows) out += expand(caps.csr, 0, scrolling_rows - 1);
+  out += caps.sgr0;
+  out += expand(caps.cup, std::min(row, writer_.size().rows) - 1, column - 1);
+  out += caps.cnorm + caps.Se + caps.rmkx;
+  return out;
+}
+
+void TerminalPlatform::enter_program_mode() {
+  const termios program = program_modes(normal_);
+  tcsetattr(STDIN_FILENO, TCSANOW, &program);
+  const TerminalCapabilities& caps = writer_.capabilities();
+  pending_ += caps.smkx + expand(caps.Ss, kUnderlineCursor);
+}
+
+// After a resize everything is sent again; on a terminal too small for the console a
+// message stands instead, and keys wait until it is large enough again.
+void TerminalPlatform::take_size() {
+  const TerminalSize size = current_size(writer_.capabilities());
+  writer_.resize(size);
+  writer_.repaint();
+  // A signal leaves the cursor where the shell's prompt goes after a normal end.
+  set_restore_bytes(leave_bytes(1, kRows - 1, size.rows));
+  too_small_ = too_small(size);
+  if (too_small_) {
+    const TerminalCapabilities& caps = writer_.capabilities();
+    pending_ += caps.sgr0 + caps.clear + "QUILAN3 needs at least 80 columns and 24 rows.";
+  }
+}
+
+void TerminalPlatform::act_on_signals() {
+  const SignalNotes notes = take_signal_notes();
+  if (notes.resumed) enter_program_mode();
+  if (notes.resumed || notes.resized) take_size();
+}
+
+void TerminalPlatform::present() {
+  act_on_signals();
+  std::string out = std::move(pending_);
+  pending_.clear();
+  if (!too_small_) out += writer_.frame(screen());
+  write_all(STDOUT_FILENO, out);
+}
+
+void TerminalPlatform::wait_for_input(int timeout_ms) {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+  const int ready = ppoll(&in, 1, timeout_ms < 0 ? nullptr : &timeout, &waiting_signal_mask());
+  if (ready <= 0) return;  // the time is up, or a signal came: the caller looks again
+  char bytes[4096];
+  const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n > 0) {
+    decoder_.feed({bytes, static_cast<std::size_t>(n)}, now_ms());
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    // The terminal has gone away: end as a hangup ends the program.
+    exit_program(128 + SIGHUP);
+  }
+}
+
+bool TerminalPlatform::key_waiting() {
+  present();
+  wait_for_input(0);
+  decoder_.settle(now_ms());
+  return decoder_.has_code() && !too_small_;
+}
+
+int TerminalPlatform::read_key() {
+  present();
+  for (;;) {
+    decoder_.settle(now_ms());
+    // While the terminal is too small to show the console, keys wait.
+    if (decoder_.has_code() && !too_small_) return decoder_.take_code();
+    int timeout = -1;
+    if (const auto deadline = decoder_.deadline()) {
+      const std::uint64_t now = now_ms();
+      timeout = *deadline > now ? static_cast<int>(*deadline - now) : 0;
+    }
+    wait_for_input(timeout);
+    present();
+  }
+}
+
+// Keys that arrive meanwhile are read and decoded, so that a lone Esc is decided during
+// the wait instead of after it.
+void TerminalPlatform::delay(unsigned ms) {
+  present();
+  const std::uint64_t end = now_ms() + ms;
+  for (std::uint64_t now = now_ms(); now < end; now = now_ms()) {
+    wait_for_input(static_cast<int>(end - now));
+    present();
+  }
+  decoder_.settle(now_ms());
+}
+
+// The speaker's tones become one ring of the bell for each sound that starts; the
+// delays between them take their time as before.
+void TerminalPlatform::sound(unsigned) {
+  if (!sounding_) pending_ += writer_.capabilities().bel;
+  sounding_ = true;
+}
+
+void TerminalPlatform::nosound() {
+  sounding_ = false;
+}
+
+void TerminalPlatform::bell() {
+  pending_ += writer_.capabilities().bel;
+}
+
+void TerminalPlatform::gettime(time* t) {
+  long hundredths = 0;
+  const tm local = local_now(&hundredths);
+  t->ti_hour = static_cast<std::uint8_t>(local.tm_hour);
+  t->ti_min = static_cast<std::uint8_t>(local.tm_min);
+  t->ti_sec = static_cast<std::uint8_t>(local.tm_sec);
+  t->ti_hund = static_cast<std::uint8_t>(hundredths);
+}
+
+void TerminalPlatform::getdate(date* d) {
+  const tm local = local_now(nullptr);
+  d->da_year = static_cast<std::int16_t>(local.tm_year + 1900);
+  d->da_mon = static_cast<std::int8_t>(local.tm_mon + 1);
+  d->da_day = static_cast<std::int8_t>(local.tm_mday);
+}
+
+const char* TerminalPlatform::getenv(const char* name) {
+  return std::getenv(name);
+}
+
+int TerminalPlatform::current_drive() {
+  return mapped_current_drive();
+}
+
+// The command gets the terminal in its normal modes, the cursor visible where the console
+// has it and, on a terminal taller than the console, a scrolling region of the console's
+// rows. Afterwards the terminal holds the command's output, which the frames leave alone
+// until the program writes over it.
+int TerminalPlatform::run_command(const char* line) {
+  present();
+  write_all(STDOUT_FILENO, leave_bytes(screen().cursor_column(), screen().cursor_row(), kRows));
+  tcsetattr(STDIN_FILENO, TCSANOW, &normal_);
+  int status = 0;
+  {
+    CommandSignals during_command;
+    status = run_command_line(line);
+  }
+  const TerminalSize size = writer_.size();
+  if (size.rows > kRows) pending_ += expand(writer_.capabilities().csr, 0, size.rows - 1);
+  enter_program_mode();
+  writer_.command_ran();
+  // A stop and continue during the command was the command's: nothing to repaint.
+  if (take_signal_notes().resized) take_size();
+  return status;
+}
+
+}  // namespace quilan

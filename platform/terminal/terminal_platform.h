@@ -1,0 +1,57 @@
+// The platform of a real run: the console shown on the terminal of standard input and
+// output, keys from it, the real clock, the bell, and commands run in the same terminal.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/terminal/frame_writer.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace quilan {
+
+class TerminalPlatform : public Platform {
+ public:
+  // Takes over the terminal; throws TerminalError, with a message for the user, when
+  // standard input and output are not a terminal fit for the console.
+  TerminalPlatform();
+  // Shows the last frame and gives the terminal back as it was found.
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  bool key_waiting() override;
+  int read_key() override;
+  void delay(unsigned ms) override;
+  void sound(unsigned hz) override;
+  void nosound() override;
+  void bell() override;
+  void gettime(time* t) override;
+  void getdate(date* d) override;
+  const char* getenv(const char* name) override;
+  int current_drive() override;
+  int run_command(const char* line) override;
+
+ private:
+  void present();
+  void wait_for_input(int timeout_ms);
+  void act_on_signals();
+  void take_size();
+  void enter_program_mode();
+  // The bytes that give the terminal back its normal renditions, cursor shape and
+  // visibility and keypad, with the cursor at (column, row) and, on a terminal taller
+  // than the console, a scrolling region of `scrolling_rows` rows.
+  std::string leave_bytes(int column, int row, int scrolling_rows) const;
+
+  termios normal_;
+  FrameWriter writer_;
+  KeyDecoder decoder_;
+  std::string pending_;  // sent before the next frame: the bell, mode changes
+  bool sounding_ = false;
+  bool too_small_ = false;
+};
+
+}  // namespace quilan
