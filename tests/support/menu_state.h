@@ -27,6 +27,11 @@ class BoundConsole {
   void queues(int n);
   // title, screen1 and screen2, as start-up draws them.
   void draw_main_screen();
+  // Both: the main screen with `n` queues.
+  void start(int n) {
+    queues(n);
+    draw_main_screen();
+  }
   // The main loop, until a key ends the run (or the script runs out).
   void main_loop();
   // The command lines run so far, in order.

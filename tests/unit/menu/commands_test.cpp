@@ -75,8 +75,7 @@ TEST(CommandLines, ByteForByte) {
   for (const LineCase& c : kLines) {
     SCOPED_TRACE(c.what);
     BoundConsole b;
-    b.queues(c.queues);
-    b.draw_main_screen();
+    b.start(c.queues);
     b.vc.type_ahead(c.keys);
     b.main_loop();
     EXPECT_EQ(b.lines(), std::vector<std::string>{c.line});
@@ -98,8 +97,7 @@ TEST(CommandLines, AsTheWordsTheUtilitiesReceive) {
     RealUtilities utilities;
     BoundConsole b;
     b.vc.set_command_runner(run_command_line);
-    b.queues(c.queues);
-    b.draw_main_screen();
+    b.start(c.queues);
     b.vc.type_ahead(c.keys);
     b.main_loop();
     EXPECT_EQ(utilities.runs(), std::vector<std::vector<std::string>>{words(c.line)});
@@ -170,8 +168,7 @@ TEST(CommandLines, FileNamesWithShellCharactersArePlainWords) {
 class CaptureToFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    b.queues(3);
-    b.draw_main_screen();
+    b.start(3);
     choice1();
     before = b.vc.screen().cells();
   }
@@ -228,8 +225,7 @@ TEST(CaptureToFileNames, Refused) {
   for (const char* name : refused) {
     SCOPED_TRACE(name);
     BoundConsole fresh;
-    fresh.queues(3);
-    fresh.draw_main_screen();
+    fresh.start(3);
     choice1();
     const Grid shown = fresh.vc.screen().cells();
     fresh.vc.type_ahead(std::string("1") + name + "{Enter}3");
@@ -270,8 +266,7 @@ TEST(FullScreenCommands, StatusAndPrintConsole) {
   for (const auto& [key, line] : {std::pair{"2", "capture.exe /sh"}, {"4", "pconsole"}}) {
     SCOPED_TRACE(key);
     BoundConsole b;
-    b.queues(3);
-    b.draw_main_screen();
+    b.start(3);
     choice1();
     b.vc.arrive_at(1000, key);
     b.vc.arrive_at(2000, "x");
@@ -293,8 +288,7 @@ TEST(FullScreenCommands, StatusAndPrintConsole) {
 // a printer letter on a page of nine.
 TEST(FullScreenCommands, TwoCodeKeyAtThePauseLeavesItsSecondCode) {
   BoundConsole b;
-  b.queues(9);
-  b.draw_main_screen();
+  b.start(9);
   b.vc.type_ahead("2{Home}");
   b.main_loop();
   EXPECT_EQ(b.lines(), (std::vector<std::string>{"capture.exe /sh",
@@ -309,8 +303,7 @@ TEST(CommandScreens, CursorWhereEachCommandRuns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     BoundConsole b;
-    b.queues(1);
-    b.draw_main_screen();
+    b.start(1);
     b.vc.type_ahead(c.keys);
     b.main_loop();
     EXPECT_EQ(b.vc.screen().cursor_column(), c.column);

@@ -21,17 +21,13 @@ constexpr const char* kMessage = "Invalid choice.  Please try again.";
 
 class MenuKeys : public ::testing::Test {
  protected:
-  void start(int queues) {
-    b.queues(queues);
-    b.draw_main_screen();
-  }
   unsigned beeps() const { return static_cast<unsigned>(b.vc.tones().size()) / 5; }
 
   BoundConsole b;
 };
 
 TEST_F(MenuKeys, PromptAndInputMark) {
-  start(3);
+  b.start(3);
   b.vc.arrive_at(500, "3");
   choice1();
   get_option();
@@ -60,8 +56,7 @@ TEST(MenuKeyTests, FirstTestAndLetterTest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     BoundConsole b;
-    b.queues(3);
-    b.draw_main_screen();
+    b.start(3);
     b.vc.type_ahead(std::string(c.key) + "a");
     b.vc.snapshot_at(b.vc.now_ms() + 600);
     choice1();
@@ -81,7 +76,7 @@ TEST(MenuKeyTests, FirstTestAndLetterTest) {
 }
 
 TEST_F(MenuKeys, NoQueuesRefuseEveryPrinterLetterButA) {
-  start(0);
+  b.start(0);
   b.vc.type_ahead("BbIiA");
   get_option();
   EXPECT_EQ(st.c, 'A');
@@ -104,8 +99,7 @@ TEST(MenuKeyTests, EchoOfTheAcceptedKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " at " + std::to_string(c.at));
     BoundConsole b;
-    b.queues(3);
-    b.draw_main_screen();
+    b.start(3);
     b.vc.arrive_at(c.at, c.key);
     choice1();
     get_option();
@@ -122,8 +116,7 @@ struct PagingStep {
 
 void run_paging(int queues, const std::vector<PagingStep>& steps) {
   BoundConsole b;
-  b.queues(queues);
-  b.draw_main_screen();
+  b.start(queues);
   for (const PagingStep& s : steps) {
     SCOPED_TRACE(std::to_string(queues) + " queues, " + s.key);
     b.vc.type_ahead(s.key);
@@ -157,7 +150,7 @@ TEST(MenuKeyTests, PagingKeys) {
 }
 
 TEST_F(MenuKeys, OtherTwoCodeKeysDoNothing) {
-  start(3);
+  b.start(3);
   const Grid before = b.vc.screen().cells();
   b.vc.type_ahead("{Up}{F3}{F10}3");
   b.main_loop();
@@ -194,8 +187,7 @@ TEST(MenuKeyTests, KeyThatClosesHelp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     BoundConsole b;
-    b.queues(c.queues);
-    b.draw_main_screen();
+    b.start(c.queues);
     b.vc.type_ahead(c.keys);
     b.main_loop();
     EXPECT_EQ(b.lines(), c.lines);

@@ -42,8 +42,7 @@ const std::vector<std::string> kEditorOpen = {
 class Editor : public ::testing::Test {
  protected:
   void SetUp() override {
-    b.queues(3);
-    b.draw_main_screen();
+    b.start(3);
     before = b.vc.screen().cells();
   }
   void edit(const std::string& keys) {
@@ -191,8 +190,7 @@ TEST(EditorFields, KeysMarksAndSettings) {
   for (const EditCase& c : kEdits) {
     SCOPED_TRACE(c.what);
     BoundConsole b;
-    b.queues(3);
-    b.draw_main_screen();
+    b.start(3);
     b.vc.type_ahead(c.keys);
     edit_defaults();
     const Grid& g = b.vc.screen().cells();

@@ -45,8 +45,7 @@ class HelpScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     st.drive = 'F';
-    b.queues(3);
-    b.draw_main_screen();
+    b.start(3);
     before = b.vc.screen().cells();
   }
   BoundConsole b;

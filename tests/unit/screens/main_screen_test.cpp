@@ -81,8 +81,7 @@ const std::vector<std::string> kThreeQueuesAttrs = {
 
 TEST(MainScreen, ThreeQueuesCellByCell) {
   BoundConsole b;
-  b.queues(3);
-  b.draw_main_screen();
+  b.start(3);
   const Grid& g = b.vc.screen().cells();
   EXPECT_EQ(rows_text(g), kThreeQueuesText) << dump(g);
   EXPECT_EQ(rows_attrs(g), kThreeQueuesAttrs) << dump(g);
