@@ -53,29 +53,6 @@ int status_of(int wait_status) {
   return kNotRunnable;
 }
 
-// While the child runs, an interrupt typed at the terminal is the child's to act on, as
-// with system(): the menu waits and goes on.
-class IgnoreInterrupts {
- public:
-  IgnoreInterrupts() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &old_int_);
-    sigaction(SIGQUIT, &ignore, &old_quit_);
-  }
-  ~IgnoreInterrupts() {
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGQUIT, &old_quit_, nullptr);
-  }
-  IgnoreInterrupts(const IgnoreInterrupts&) = delete;
-  IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
-
- private:
-  struct sigaction old_int_ {};
-  struct sigaction old_quit_ {};
-};
-
 }  // namespace
 
 int run_command_line(const char* line) {
@@ -85,7 +62,6 @@ int run_command_line(const char* line) {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
-  IgnoreInterrupts while_the_child_runs;
   const pid_t child = fork();
   if (child < 0) {
     report_not_found(words[0]);

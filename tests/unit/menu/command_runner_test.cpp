@@ -136,27 +136,5 @@ TEST(CommandRunner, ChildStartsWithDefaultSignals) {
   }
 }
 
-// An interrupt typed while a utility runs reaches the utility, not the waiting menu;
-// afterwards the menu's own handling is back.
-TEST(CommandRunner, InterruptsWhileWaitingAreTheChilds) {
-  static volatile sig_atomic_t caught = 0;
-  struct sigaction count {
-  }, old_int{}, old_quit{};
-  count.sa_handler = [](int) { caught = caught + 1; };
-  sigaction(SIGINT, &count, &old_int);
-  sigaction(SIGQUIT, &count, &old_quit);
-
-  const int status = run("sh " + kProbe + " interrupt-parent").status;
-  const int during = caught;
-  raise(SIGINT);
-  const int after = caught;
-
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(during, 0);
-  EXPECT_EQ(after, 1);
-}
-
 }  // namespace
 }  // namespace quilan
