@@ -1,0 +1,152 @@
+"""A terminal emulator (pyte) whose cells read back as the console's characters and
+DOS attributes, for checking what QUILAN3 sends to a terminal.
+
+pyte records no blink and folds the bright colours into bold; this screen keeps its own
+renditions: foreground and background as colour numbers (None for the terminal's own),
+bold, blink and reverse.
+
+Run as a program it replays a file of terminal bytes and prints the screen as the unit
+tests of the frame writer read it:
+    terminal_screen.py --columns 80 --rows 25 --colours 16|8|mono BYTES_FILE
+prints one line of text a row, then one line of attribute runs a row
+("1-4:1E 5-80:4F", "??" for a cell in the terminal's own colours; with mono, the runs
+name the renditions: "1-80:-", "1-3:R", "4-9:BK"), then "cursor COLUMN ROW shown|hidden".
+"""
+import argparse
+import collections
+import sys
+
+import pyte
+
+Rendition = collections.namedtuple("Rendition", "fg bg bold blink reverse")
+PLAIN = Rendition(None, None, False, False, False)
+
+# ANSI numbers its colours red, green, yellow, blue, ...; DOS blue, green, cyan, red, ...
+DOS_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+# The alternate screen: a program that uses it leaves nothing behind when it ends.
+ALTERNATE_SCREEN = (b"\x1b[?1049h", b"\x1b[?1047h", b"\x1b[?47h", b"\x1b7\x1b[?47h")
+
+
+class ConsoleScreen(pyte.Screen):
+    """pyte's screen with renditions of its own, kept in each cell's `fg` field."""
+
+    def __init__(self, columns, lines):
+        super().__init__(columns, lines)
+        self.rendition = PLAIN
+        self._apply()
+
+    def reset(self):
+        super().reset()
+        self.rendition = PLAIN
+        self._apply()
+
+    def _apply(self):
+        self.cursor.attrs = self.cursor.attrs._replace(fg=self.rendition, bg="default",
+                                                       bold=False, reverse=False)
+
+    def select_graphic_rendition(self, *params, **_):
+        r = self.rendition
+        params = list(params) or [0]
+        while params:
+            p = params.pop(0)
+            if p == 0:
+                r = PLAIN
+            elif p == 1:
+                r = r._replace(bold=True)
+            elif p == 22:
+                r = r._replace(bold=False)
+            elif p == 5:
+                r = r._replace(blink=True)
+            elif p == 25:
+                r = r._replace(blink=False)
+            elif p == 7:
+                r = r._replace(reverse=True)
+            elif p == 27:
+                r = r._replace(reverse=False)
+            elif 30 <= p <= 37:
+                r = r._replace(fg=p - 30)
+            elif p == 39:
+                r = r._replace(fg=None)
+            elif 40 <= p <= 47:
+                r = r._replace(bg=p - 40)
+            elif p == 49:
+                r = r._replace(bg=None)
+            elif 90 <= p <= 97:
+                r = r._replace(fg=p - 90 + 8)
+            elif 100 <= p <= 107:
+                r = r._replace(bg=p - 100 + 8)
+            elif p in (38, 48) and len(params) >= 2 and params[0] == 5:
+                colour = params[1]
+                del params[:2]
+                r = r._replace(**{"fg" if p == 38 else "bg": colour})
+        self.rendition = r
+        self._apply()
+
+    # Reading back.
+
+    def rendition_at(self, column, row):
+        """The rendition of a cell, 1-based; a cell never written is plain."""
+        fg = self.buffer[row - 1][column - 1].fg
+        return fg if isinstance(fg, Rendition) else PLAIN
+
+    def text(self, row):
+        return "".join(self.buffer[row - 1][c].data for c in range(self.columns))
+
+    def attribute_at(self, column, row, colours):
+        """The DOS attribute a cell shows with 16 or 8 colours; None in the terminal's own."""
+        r = self.rendition_at(column, row)
+        if r.fg is None or r.bg is None or r.bg > 7 or r.fg > 15:
+            return None
+        fg = DOS_OF_ANSI[r.fg & 7] + (8 if r.fg & 8 or (colours == 8 and r.bold) else 0)
+        return (0x80 if r.blink else 0) | DOS_OF_ANSI[r.bg] << 4 | fg
+
+    def mono_flags(self, column, row):
+        r = self.rendition_at(column, row)
+        flags = ("R" if r.reverse else "") + ("B" if r.bold else "") + ("K" if r.blink else "")
+        coloured = r.fg is not None or r.bg is not None
+        return (flags or "-") + ("C" if coloured else "")
+
+    def attribute_runs(self, row, colours):
+        """Columns of a row as runs of one attribute: "1-4:1E 5-80:4F"."""
+        def label(column):
+            if colours == "mono":
+                return self.mono_flags(column, row)
+            a = self.attribute_at(column, row, colours)
+            return "??" if a is None else "%02X" % a
+
+        runs, start = [], 1
+        for column in range(2, self.columns + 2):
+            if column <= self.columns and label(column) == label(start):
+                continue
+            runs.append("%d-%d:%s" % (start, column - 1, label(start)))
+            start = column
+        return " ".join(runs)
+
+    def cursor_line(self):
+        return "cursor %d %d %s" % (self.cursor.x + 1, self.cursor.y + 1,
+                                    "hidden" if self.cursor.hidden else "shown")
+
+
+def colours_argument(text):
+    return text if text == "mono" else int(text)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--columns", type=int, default=80)
+    parser.add_argument("--rows", type=int, default=25)
+    parser.add_argument("--colours", type=colours_argument, default=16)
+    parser.add_argument("bytes_file")
+    args = parser.parse_args()
+    screen = ConsoleScreen(args.columns, args.rows)
+    with open(args.bytes_file, "rb") as f:
+        pyte.ByteStream(screen).feed(f.read())
+    for row in range(1, args.rows + 1):
+        print(screen.text(row))
+    for row in range(1, args.rows + 1):
+        print(screen.attribute_runs(row, args.colours))
+    print(screen.cursor_line())
+
+
+if __name__ == "__main__":
+    sys.exit(main())
