@@ -19,14 +19,14 @@ std::size_t compared_length(const char* entry) {
   return length > 0 ? length - 1 : 0;
 }
 
-void describe(char* mess) {
-  std::memcpy(mess, st.pr_file2.location, kLocationLength);
+}  // namespace
+
+void describe(char (&mess)[40], const queue_rec& row) {
+  std::memcpy(mess, row.location, kLocationLength);
   std::memcpy(mess + kLocationLength, "  ", 2);
-  std::memcpy(mess + kLocationLength + 2, st.pr_file2.message, kShownMessageLength);
+  std::memcpy(mess + kLocationLength + 2, row.message, kShownMessageLength);
   mess[kLocationLength + 2 + kShownMessageLength] = '\0';
 }
-
-}  // namespace
 
 void read_file2() {
   st.rec_offset = static_cast<std::int32_t>(st.db_file2.len_header + 1);
@@ -50,7 +50,7 @@ void read_file2() {
       order = compare_names(st.pr_file2.que_name, entry, length);
     } while (order < 0 && !ended);
     if (order == 0)
-      describe(st.queue_mess[st.i]);
+      describe(st.queue_mess[st.i], st.pr_file2);
     else
       row_unused = order > 0;
   }

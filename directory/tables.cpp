@@ -51,8 +51,9 @@ dbf_header decode(const std::uint8_t (&b)[kPrefixLength]) {
   return h;
 }
 
-// The prefix byte for byte, little-endian whatever the machine; the bytes a short read
-// does not deliver leave their members as they were.
+}  // namespace
+
+// Byte for byte, little-endian whatever the machine.
 void read_prefix(int handle, dbf_header& header) {
   std::uint8_t bytes[kPrefixLength];
   encode(header, bytes);
@@ -60,8 +61,6 @@ void read_prefix(int handle, dbf_header& header) {
   read_table(handle, bytes, sizeof bytes);
   header = decode(bytes);
 }
-
-}  // namespace
 
 void open_files() {
   open_under_either(st.prn1, kPrinterNames);

@@ -1,0 +1,39 @@
+// Checking a printer directory against the rules the menu relies on, and working out with
+// the menu's own lookup and merge what it shows each login.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quilan::dirtool {
+
+enum class Level { breach, warning, note };
+
+struct Finding {
+  Level level;
+  std::string text;  // UTF-8, safe for a terminal
+};
+
+struct LoginReport {
+  std::string login;                     // as stored, blanks cut
+  std::size_t queues = 0;                // its rows in printer.dbf
+  std::size_t shown = 0;                 // the entries the menu lists
+  std::vector<std::string> missed;       // its queues the menu does not list
+  std::vector<std::string> undescribed;  // listed without their own description: "queue: why"
+  std::string why;                       // why queues are missed; empty when none are
+  bool whole() const { return missed.empty() && undescribed.empty(); }
+};
+
+struct CheckReport {
+  std::size_t printer_rows = 0, filler_rows = 0, queue_rows = 0;
+  std::vector<Finding> findings;
+  std::vector<LoginReport> logins;
+  // 0 when every login is shown its whole list with descriptions and no rule is broken.
+  int status() const;
+};
+
+// Both tables open, by the table layer's handles.
+CheckReport check_tables(int printer, int queues);
+
+}  // namespace quilan::dirtool

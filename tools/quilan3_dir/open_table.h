@@ -1,0 +1,28 @@
+// A directory table opened as the menu opens it, for as long as the object lives.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace quilan::dirtool {
+
+class OpenTable {
+ public:
+  // Says on `err` why, when the table cannot be opened.
+  OpenTable(const std::string& dir, const std::string& name, std::ostream& err);
+  ~OpenTable();
+  OpenTable(const OpenTable&) = delete;
+  OpenTable& operator=(const OpenTable&) = delete;
+
+  bool ok() const { return handle_ >= 0; }
+  int handle() const { return handle_; }
+
+ private:
+  int handle_;
+};
+
+// The path a table of `dir` goes to: the entry that the menu would open under `name`
+// (matched without regard to case), else `name` itself.
+std::string table_path(const std::string& dir, const std::string& name);
+
+}  // namespace quilan::dirtool

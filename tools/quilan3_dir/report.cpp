@@ -1,0 +1,82 @@
+#include "tools/quilan3_dir/report.h"
+
+#include <string>
+
+#include "tools/quilan3_dir/text.h"
+
+namespace quilan::dirtool {
+namespace {
+
+const char* level_name(Level level) {
+  switch (level) {
+    case Level::breach:
+      return "breach";
+    case Level::warning:
+      return "warning";
+    case Level::note:
+      return "note";
+  }
+  return "";
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text;
+}
+
+std::string queues(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " queue" : " queues");
+}
+
+std::string login_line(const LoginReport& l) {
+  std::string line = shown(l.login) + ": ";
+  if (l.whole()) return line + "ALL (" + queues(l.queues) + ")";
+  if (!l.missed.empty())
+    line += "misses " + std::to_string(l.missed.size()) + " of " + queues(l.queues) + " (" +
+            joined(l.missed) + "): " + l.why;
+  if (!l.undescribed.empty())
+    line += std::string(l.missed.empty() ? "" : "; ") + std::to_string(l.undescribed.size()) +
+            " without its description (" + joined(l.undescribed) + ")";
+  return line;
+}
+
+std::string json_list(const std::vector<std::string>& items) {
+  std::string text = "[";
+  for (const std::string& item : items) text += (text.size() > 1 ? "," : "") + json_string(item);
+  return text + "]";
+}
+
+}  // namespace
+
+void print_findings(const CheckReport& report, std::ostream& out) {
+  for (const Finding& f : report.findings) out << level_name(f.level) << ": " << f.text << "\n";
+}
+
+void print_report(const CheckReport& report, std::ostream& out) {
+  out << "printer.dbf: " << report.printer_rows << " rows (" << report.filler_rows << " filler), "
+      << report.logins.size() << " logins; queues.dbf: " << report.queue_rows << " rows\n";
+  print_findings(report, out);
+  for (const LoginReport& l : report.logins) out << login_line(l) << "\n";
+}
+
+void print_json(const CheckReport& report, std::ostream& out) {
+  out << "{\"status\":" << report.status() << ",\"printer_rows\":" << report.printer_rows
+      << ",\"filler_rows\":" << report.filler_rows << ",\"queue_rows\":" << report.queue_rows
+      << ",\"findings\":[";
+  for (std::size_t i = 0; i < report.findings.size(); ++i)
+    out << (i ? "," : "") << "{\"level\":\"" << level_name(report.findings[i].level)
+        << "\",\"text\":" << json_string(report.findings[i].text) << "}";
+  out << "],\"logins\":[";
+  for (std::size_t i = 0; i < report.logins.size(); ++i) {
+    const LoginReport& l = report.logins[i];
+    out << (i ? "," : "") << "{\"login\":" << json_string(shown(l.login))
+        << ",\"queues\":" << l.queues << ",\"shown\":" << l.shown
+        << ",\"all\":" << (l.whole() ? "true" : "false") << ",\"missed\":" << json_list(l.missed)
+        << ",\"undescribed\":" << json_list(l.undescribed) << ",\"why\":" << json_string(l.why)
+        << "}";
+  }
+  out << "]}\n";
+}
+
+}  // namespace quilan::dirtool

@@ -1,0 +1,20 @@
+// Field bytes as text: cut to their content, shown safely, quoted for JSON.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quilan::dirtool {
+
+// A fixed-width field without the blanks that pad it.
+std::string field_text(const char* bytes, std::size_t width);
+// Table bytes for a terminal or a report: code page 437 glyphs in UTF-8, control
+// characters as \xNN, so that no byte of a table can act on the terminal.
+std::string shown(std::string_view bytes);
+// `shown` in double quotes.
+std::string quoted(std::string_view bytes);
+// A UTF-8 text as a JSON string.
+std::string json_string(std::string_view utf8);
+
+}  // namespace quilan::dirtool
