@@ -24,7 +24,13 @@ PLAIN = Rendition(None, None, False, False, False)
 # ANSI numbers its colours red, green, yellow, blue, ...; DOS blue, green, cyan, red, ...
 DOS_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 # The alternate screen: a program that uses it leaves nothing behind when it ends.
-ALTERNATE_SCREEN = (b"\x1b[?1049h", b"\x1b[?1047h", b"\x1b[?47h", b"\x1b7\x1b[?47h")
+ALTERNATE_SCREEN = (b"\x1b[?1049h", b"\x1b[?1047h", b"\x1b[?47h")
+
+# SGR parameters that switch one rendition on or off.
+SWITCHES = {1: ("bold", True), 22: ("bold", False), 5: ("blink", True), 25: ("blink", False),
+            7: ("reverse", True), 27: ("reverse", False)}
+# SGR colour parameters: the first of eight, the field, the colour number of the first.
+COLOUR_RANGES = ((30, "fg", 0), (40, "bg", 0), (90, "fg", 8), (100, "bg", 8))
 
 
 class ConsoleScreen(pyte.Screen):
@@ -51,34 +57,17 @@ class ConsoleScreen(pyte.Screen):
             p = params.pop(0)
             if p == 0:
                 r = PLAIN
-            elif p == 1:
-                r = r._replace(bold=True)
-            elif p == 22:
-                r = r._replace(bold=False)
-            elif p == 5:
-                r = r._replace(blink=True)
-            elif p == 25:
-                r = r._replace(blink=False)
-            elif p == 7:
-                r = r._replace(reverse=True)
-            elif p == 27:
-                r = r._replace(reverse=False)
-            elif 30 <= p <= 37:
-                r = r._replace(fg=p - 30)
-            elif p == 39:
-                r = r._replace(fg=None)
-            elif 40 <= p <= 47:
-                r = r._replace(bg=p - 40)
-            elif p == 49:
-                r = r._replace(bg=None)
-            elif 90 <= p <= 97:
-                r = r._replace(fg=p - 90 + 8)
-            elif 100 <= p <= 107:
-                r = r._replace(bg=p - 100 + 8)
+            elif p in SWITCHES:
+                r = r._replace(**{SWITCHES[p][0]: SWITCHES[p][1]})
             elif p in (38, 48) and len(params) >= 2 and params[0] == 5:
-                colour = params[1]
+                r = r._replace(**{"fg" if p == 38 else "bg": params[1]})
                 del params[:2]
-                r = r._replace(**{"fg" if p == 38 else "bg": colour})
+            else:
+                for first, field, base in COLOUR_RANGES:
+                    if first <= p <= first + 7:
+                        r = r._replace(**{field: p - first + base})
+                if p in (39, 49):
+                    r = r._replace(**{"fg" if p == 39 else "bg": None})
         self.rendition = r
         self._apply()
 

@@ -55,7 +55,7 @@ bool parse_options(const std::vector<std::string>& words, QueueOptions& o, std::
 std::string in_words(const QueueOptions& o) {
   std::string out = o.banner ? "banner" : "no banner";
   out += ", " + std::to_string(o.copies) + (o.copies == 1 ? " copy" : " copies");
-  out += o.timeout ? ", timeout " + std::to_string(o.timeout) + " s" : ", no timeout";
+  out += o.timeout ? ", timeout " + std::to_string(o.timeout) : ", no timeout";
   out += o.notify ? ", notify" : ", no notify";
   out += o.form_feed ? ", form feed" : ", no form feed";
   return out;

@@ -56,7 +56,7 @@ bool save_capture(const std::filesystem::path& file, const Capture& capture) {
 std::string describe(const Capture& capture) {
   switch (capture.kind) {
     case Capture::Kind::queue:
-      return "Capturing to queue " + printable(capture.target) + ": " + capture.options + ".";
+      return "Capturing to " + printable(capture.target) + ": " + capture.options + ".";
     case Capture::Kind::file:
       return "Capturing to file " + printable(capture.target) + ".";
     case Capture::Kind::none:

@@ -22,7 +22,7 @@ Capture load_capture(const std::filesystem::path& file);
 // Replaces the file as a whole, so that a reader never sees half of it.
 bool save_capture(const std::filesystem::path& file, const Capture& capture);
 
-// "Capturing to queue X: ...", "Capturing to file X." or "Not capturing: ...".
+// "Capturing to X: ...", "Capturing to file X." or "Not capturing: ...".
 std::string describe(const Capture& capture);
 
 // Text from a table or a command line, safe to print: control and non-ASCII bytes as "?".

@@ -1,0 +1,194 @@
+"""QUILAN3 run for real in a pseudo-terminal, its output read back by a terminal emulator.
+
+Every wait is bounded; an assertion that fails shows the screen as the test saw it.
+The program, the stand-ins and the source tree come from the environment that ctest
+sets: QUILAN3_BINARY, QUILAN_NETUTILS, QUILAN_SOURCE_DIR.
+"""
+import fcntl
+import functools
+import os
+import pty
+import select
+import shutil
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+import unittest
+
+import pyte
+
+from terminal_screen import ALTERNATE_SCREEN, ConsoleScreen
+
+BINARY = os.environ.get("QUILAN3_BINARY", "")
+NETUTILS = os.environ.get("QUILAN_NETUTILS", "")
+SOURCE = os.environ.get("QUILAN_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+EXAMPLES = os.path.join(SOURCE, "examples")
+
+# Long enough for a loaded machine under sanitizers, short enough to fail a hung run.
+WAIT = 20.0
+
+
+@functools.lru_cache(maxsize=None)
+def key(term, capability):
+    """The bytes the terminal's entry gives for a key, as a real terminal sends them."""
+    return subprocess.run(["tput", "-T", term, capability], capture_output=True).stdout
+
+
+def set_size(fd, columns, rows):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+
+def stty_state(fd):
+    return subprocess.run(["stty", "-g"], stdin=fd, capture_output=True, check=True).stdout
+
+
+class Session:
+    """One run of the program on a terminal of its own."""
+
+    def __init__(self, term="xterm-256color", columns=80, rows=25, user="LAB7", cwd=EXAMPLES,
+                 typed_ahead=b"", extra_env=None, path_first=None, command=None, pass_fds=()):
+        self.term, self.columns, self.rows = term, columns, rows
+        self.state_dir = tempfile.mkdtemp(prefix="quilan3-state-")
+        self.master, self.slave = pty.openpty()
+        set_size(self.slave, columns, rows)
+        self.stty_before = stty_state(self.slave)
+        # Typed before the program exists: waiting in the terminal's input queue.
+        if typed_ahead:
+            os.write(self.master, typed_ahead)
+        path = [p for p in (path_first, NETUTILS) if p] + [os.environ.get("PATH", "/usr/bin:/bin")]
+        env = {"PATH": ":".join(path), "TERM": term, "HOME": self.state_dir, "LANG": "C.UTF-8",
+               "XDG_STATE_HOME": self.state_dir}
+        if user is not None:
+            env["USER"] = user
+        env.update(extra_env or {})
+        slave = self.slave
+
+        def own_terminal():
+            os.setsid()
+            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+
+        self.process = subprocess.Popen(command or [BINARY], stdin=slave, stdout=slave,
+                                        stderr=slave, cwd=cwd, env=env,
+                                        preexec_fn=own_terminal, pass_fds=pass_fds)
+        self.raw = bytearray()
+        self.screen = ConsoleScreen(columns, rows)
+        self.stream = pyte.ByteStream(self.screen)
+
+    # Output.
+
+    def pump(self, timeout):
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        self.raw += data
+        self.stream.feed(data)
+        return True
+
+    def wait_for(self, condition, what, timeout=WAIT):
+        """Reads output until condition(self) holds; fails with the screen otherwise."""
+        end = time.monotonic() + timeout
+        while not condition(self):
+            if time.monotonic() > end:
+                raise AssertionError("waited %.0f s for %s\n%s" % (timeout, what, self.dump()))
+            self.pump(0.05)
+
+    def wait_for_text(self, row, text, timeout=WAIT):
+        self.wait_for(lambda s: text in s.text(row), "%r on row %d" % (text, row), timeout)
+
+    def wait_for_menu(self):
+        self.wait_for_text(18, "Enter your choice:")
+        self.wait_for_text(16, "3. Exit.")
+
+    def settle(self, quiet=0.3, timeout=WAIT):
+        """Reads until the program has sent nothing but the clock for `quiet` seconds."""
+        end = time.monotonic() + timeout
+        last = time.monotonic()
+        while time.monotonic() - last < quiet:
+            if time.monotonic() > end:
+                raise AssertionError("the screen never settled\n" + self.dump())
+            before = self.rows_without_clock()
+            if self.pump(0.05) and self.rows_without_clock() != before:
+                last = time.monotonic()
+
+    def wait_exit(self, timeout=WAIT):
+        end = time.monotonic() + timeout
+        while self.process.poll() is None:
+            if time.monotonic() > end:
+                raise AssertionError("the program did not end\n" + self.dump())
+            self.pump(0.05)
+        while self.pump(0.05):
+            pass
+        return self.process.returncode
+
+    # Input.
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def key(self, capability):
+        return key(self.term, capability)
+
+    def resize(self, columns, rows):
+        self.columns, self.rows = columns, rows
+        set_size(self.master, columns, rows)
+        self.screen.resize(rows, columns)
+
+    # What the screen shows.
+
+    def text(self, row):
+        return self.screen.text(row)
+
+    def attribute(self, column, row):
+        return self.screen.attribute_at(column, row, 8 if self.colours() == 8 else 16)
+
+    def colours(self):
+        return 16 if int(self.key("colors") or 0) >= 16 else 8
+
+    def rows_without_clock(self):
+        return [self.text(r) if r != 2 else self.text(r)[:57] for r in range(1, self.rows + 1)]
+
+    def cursor(self):
+        return self.screen.cursor.x + 1, self.screen.cursor.y + 1, not self.screen.cursor.hidden
+
+    def used_alternate_screen(self):
+        smcup = self.key("smcup")
+        return any(seq in self.raw for seq in ALTERNATE_SCREEN + ((smcup,) if smcup else ()))
+
+    def dump(self):
+        rows = ["%02d|%s|" % (r, self.text(r)) for r in range(1, self.rows + 1)]
+        attrs = ["%02d %s" % (r, self.screen.attribute_runs(r, self.colours()))
+                 for r in range(1, self.rows + 1)]
+        return "\n".join(["screen (%s, %dx%d), %s:" % (self.term, self.columns, self.rows,
+                                                       self.screen.cursor_line())]
+                         + rows + attrs)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=WAIT)
+        os.close(self.master)
+        os.close(self.slave)
+        shutil.rmtree(self.state_dir, ignore_errors=True)
+
+    def capture_state(self):
+        """The stand-ins' record of where printing goes, as lines; None before any."""
+        path = os.path.join(self.state_dir, "quilan3", "capture")
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            return f.read().splitlines()
+
+
+
+class SessionTest(unittest.TestCase):
+    def session(self, **kwargs):
+        """A run on a terminal of its own, closed when the test ends."""
+        s = Session(**kwargs)
+        self.addCleanup(s.close)
+        return s

@@ -1,0 +1,129 @@
+"""The menu's screens as a person sees them on a terminal: paging, help, the defaults
+editor, and the commands that show their output in the same terminal."""
+import csv
+import os
+import unittest
+
+from pty_session import EXAMPLES, SessionTest
+
+
+def queues_of(login):
+    with open(os.path.join(EXAMPLES, "printers.csv"), newline="") as f:
+        return [queue for user, queue in list(csv.reader(f))[1:] if user == login]
+
+
+class Screens(SessionTest):
+    def menu(self, **kwargs):
+        s = self.session(**kwargs)
+        s.wait_for_menu()
+        s.settle()
+        return s
+
+    def picture(self, s, rows=range(3, 26)):
+        """What rows show, characters and colours, the clock left out."""
+        return ([s.text(r) for r in rows], [s.screen.attribute_runs(r, 16) for r in rows],
+                s.text(2)[:57])
+
+    def assert_back(self, s, before, what):
+        s.wait_for(lambda s: self.picture(s) == before, what)
+
+    def test_paging_with_pgdn_end_and_home(self):
+        queues = queues_of("ADMIN")
+        self.assertEqual(len(queues), 60)
+        s = self.menu(user="ADMIN")
+        self.assertIn("(B) " + queues[0], s.text(6))
+        self.assertIn("<Pg Up>, <Pg Dn>, <Home>, <End> to scroll printer choices", s.text(17))
+        for key, page in (("knp", 1), ("kend", 7), ("khome", 0), ("knp", 1)):
+            s.send(s.key(key))
+            s.wait_for_text(14, "screen %d" % (page + 1))
+            first = queues[8 * page]
+            s.wait_for_text(6, "(B) " + first)
+            shown = queues[8 * page:8 * page + 8]
+            for row in range(6, 14):
+                name = shown[row - 6] if row - 6 < len(shown) else None
+                if name:
+                    self.assertIn("(%s) %s" % (chr(ord("B") + row - 6), name), s.text(row))
+                else:
+                    self.assertEqual(s.text(row)[3:78].strip(), "", s.dump())
+
+    def test_f1_shows_the_help_and_puts_the_screen_back(self):
+        s = self.menu()
+        before = self.picture(s)
+        s.send(s.key("kf1"))
+        s.wait_for_text(3, "Help Screen")
+        self.assertIn("QUILAN3 ver. 3.1 helps you control where you want to send your print job.",
+                      s.text(4))
+        self.assertIn("Drive C: is assumed.", s.text(11))
+        self.assertIn("Hit any key to continue", s.text(23))
+        self.assertEqual(s.attribute(3, 4), 0x4F, s.dump())
+        s.send(b"\t")  # a key that closes the help and does nothing on the menu
+        self.assert_back(s, before, "the main screen after the help")
+
+    def test_f2_then_a_letter_captures_with_the_edited_options(self):
+        s = self.menu()
+        s.send(s.key("kf2"))
+        s.wait_for_text(17, "Change the default settings.")
+        s.send(b" x\r")  # Enable blank, Banner ticked, Enter at Formfeed closes
+        s.wait_for(lambda s: "Change the default" not in s.text(17), "the editor to close")
+        self.assertEqual(s.text(21)[22] + s.text(22)[22], "x ", s.dump())
+        s.send(b"b")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+        options = "banner, 1 copy, timeout 10, no notify, no form feed"
+        self.assertEqual(s.capture_state(), ["queue", "LAB7_COLOR", options])
+        self.assertIn("Capturing to LAB7_COLOR: " + options + ".", s.text(23), s.dump())
+
+    def test_status_shows_the_output_then_the_intact_menu(self):
+        s = self.menu()
+        before = self.picture(s)
+        s.send(b"2")
+        s.wait_for_text(23, "Hit any key to continue.")
+        self.assertIn("Not capturing: printing goes to the local printer.", s.text(1), s.dump())
+        for row in range(2, 23):
+            self.assertEqual(s.text(row).strip(), "", s.dump())
+        s.send(b" ")
+        self.assert_back(s, before, "the main screen after the status")
+        s.send(b"\x1b")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+
+    def test_print_console_lists_the_queues_and_waits_for_enter(self):
+        s = self.menu()
+        before = self.picture(s)
+        s.send(b"4")
+        s.wait_for(lambda s: any("Press Enter to return." in s.text(r) for r in range(1, 26)),
+                   "the print console's prompt")
+        self.assertTrue(any("LAB7_DOT" in s.text(r) for r in range(1, 23)), s.dump())
+        s.send(b"\r")
+        s.wait_for_text(23, "Hit any key to continue.")
+        s.send(b"x")
+        self.assert_back(s, before, "the main screen after the print console")
+
+    def test_a_refused_key_rings_the_bell_once_and_shows_the_message(self):
+        s = self.menu()
+        bells = s.raw.count(b"\a")
+        s.send(b"9")
+        s.wait_for_text(18, "Invalid choice.  Please try again.")
+        self.assertEqual(s.attribute(30, 18), 0x31, s.dump())
+        self.assertEqual(s.raw.count(b"\a") - bells, 1)
+        s.wait_for(lambda s: "Invalid choice" not in s.text(18), "the message to go")
+        s.send(b"3")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+
+    def test_capture_to_a_file(self):
+        s = self.menu()
+        s.send(b"1")
+        s.wait_for_text(14, "Enter the name of a file to capture your printing:")
+        s.send(b"test1.scr\r")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+        self.assertEqual(s.capture_state()[:2], ["file", "C:test1.scr"])
+        self.assertTrue(any("Capturing to file C:test1.scr." in s.text(r) for r in (24, 25)),
+                        s.dump())
+
+    def test_local_printer_ends_capturing(self):
+        s = self.menu()
+        s.send(b"a")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+        self.assertIn("Not capturing: printing goes to the local printer.", s.text(23), s.dump())
+
+
+if __name__ == "__main__":
+    unittest.main()
