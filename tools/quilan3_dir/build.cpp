@@ -1,5 +1,7 @@
 #include "tools/quilan3_dir/build.h"
 
+#include <fstream>
+
 #include "directory/coverage.h"
 #include "tools/quilan3_dir/check.h"
 #include "tools/quilan3_dir/dbf_writer.h"
@@ -59,6 +61,12 @@ std::optional<std::size_t> fewest_filler_rows(const std::vector<PrinterLine>& so
 
 int build_command(const std::string& printers_csv, const std::string& queues_csv,
                   const std::string& dir, std::ostream& out, std::ostream& err) {
+  for (const std::string& csv : {printers_csv, queues_csv}) {
+    if (!std::ifstream(csv)) {
+      err << "quilan3-dir: " << csv << " cannot be read\n";
+      return 2;
+    }
+  }
   std::vector<std::string> errors;
   const std::optional<Site> site = read_site(printers_csv, queues_csv, errors);
   for (const std::string& e : errors) err << e << "\n";

@@ -171,8 +171,10 @@ void check_named_queues(const std::vector<printer_rec>& rows, const QueueIndex& 
   for (const auto& [key, use] : named) {
     const std::string name = quoted(use.name);
     if (!index.row_of(key.c_str()))
-      findings.breach("queue " + name + " has no row in queues.dbf (named for " +
-                      std::to_string(use.logins) + " login(s), first " + quoted(use.first_login) +
+      findings.breach("queue " + name + " has no row in queues.dbf (" +
+                      (use.logins == 1 ? "login " + quoted(use.first_login) + " names it"
+                                       : std::to_string(use.logins) + " logins name it, " +
+                                             quoted(use.first_login) + " first") +
                       ")");
     if (use.name.size() > kShownName)
       findings.warning("queue " + name + " is longer than 19 characters: the menu's command " +

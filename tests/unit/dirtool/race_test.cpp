@@ -1,0 +1,75 @@
+// A menu that starts while quilan3-dir build replaces the tables reads whole tables: the
+// old ones or the new ones, never part of one, and never fails to open them.
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "app/state.h"
+#include "platform/virtual_console.h"
+#include "tests/support/temp_dir.h"
+#include "tests/unit/dirtool/tool_run.h"
+
+namespace quilan {
+namespace {
+
+// A site in two versions: LAB7 has three queues in A and four in B, after enough other
+// logins that the tables take a while to write. Each version describes all four queues,
+// with messages that tell the versions apart.
+void write_version(const testing::TempDir& sources, char version) {
+  std::string printers, queues;
+  for (int login = 0; login < 400; ++login)
+    for (int q = 1; q <= 3; ++q)
+      printers += "A" + std::to_string(1000 + login) + ",Q" + std::to_string(q) + "\n";
+  for (int q = 1; q <= (version == 'A' ? 3 : 4); ++q)
+    printers += "LAB7,Q" + std::to_string(q) + "\n";
+  for (int q = 1; q <= 4; ++q)
+    queues += "Q" + std::to_string(q) + ",L" + version + ",Version " + version + "\n";
+  sources.write(std::string("printers") + version + ".csv", printers);
+  sources.write(std::string("queues") + version + ".csv", queues);
+}
+
+// One run of the menu for LAB7: a whole list of either version, each queue described by
+// either version (the two tables may come from consecutive builds). Returns the number
+// of queues listed.
+int menu_run_lists_a_whole_version() {
+  VirtualConsole vc;
+  vc.set_env("USER", "LAB7");
+  vc.type_ahead("{Esc}");
+  EXPECT_EQ(run_menu(vc), 0);
+  EXPECT_TRUE(st.que_population == 3 || st.que_population == 4) << st.que_population;
+  for (int n = 0; n < st.que_population; ++n) {
+    const std::string name = "Q" + std::to_string(n + 1);
+    EXPECT_EQ(std::string(st.display_line[n]), name + std::string(19 - name.size(), ' '));
+    const std::string mess = st.queue_mess[n];
+    EXPECT_TRUE(mess == "LA    Version A" + std::string(21, ' ') ||
+                mess == "LB    Version B" + std::string(21, ' '))
+        << mess;
+  }
+  return st.que_population;
+}
+
+TEST(Race, AMenuStartingWhileBuildReplacesTheTablesReadsWholeTables) {
+  testing::TempDir sources, dir;
+  write_version(sources, 'A');
+  write_version(sources, 'B');
+  const std::string out = dir.path().string();
+  ASSERT_EQ(
+      testing::run_tool({"build", "printersA.csv", "queuesA.csv", out}, sources.path().string())
+          .status,
+      0);
+  const testing::InDirectory here(dir.path());
+  // Menus run for as long as each build runs (at most 2000 of them); one more after it
+  // has ended finds its tables.
+  for (int build = 0; build < 12 && !::testing::Test::HasFailure(); ++build) {
+    const char version = build % 2 ? 'A' : 'B';
+    testing::Child builder(
+        {testing::tool_path(), "build", std::string("printers") + version + ".csv",
+         std::string("queues") + version + ".csv", out},
+        sources.path().string());
+    for (int run = 0; run < 2000 && builder.running(); ++run) menu_run_lists_a_whole_version();
+    ASSERT_EQ(builder.finish(), 0);
+    EXPECT_EQ(menu_run_lists_a_whole_version(), version == 'A' ? 3 : 4);
+  }
+}
+
+}  // namespace
+}  // namespace quilan
