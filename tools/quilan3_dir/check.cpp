@@ -69,7 +69,8 @@ std::string layout_text(const std::vector<FieldLayout>& fields) {
   return text.empty() ? "none" : text;
 }
 
-void check_layout(const char* table, const TableLayout& layout, const std::vector<int>& widths,
+// Whether the table is laid out as the menu reads it.
+bool check_layout(const char* table, const TableLayout& layout, const std::vector<int>& widths,
                   std::size_t rows, Findings& findings) {
   std::vector<FieldLayout> expected;
   int row_length = 1;
@@ -91,6 +92,7 @@ void check_layout(const char* table, const TableLayout& layout, const std::vecto
     findings.breach(std::string(table) + ": the header counts " +
                     std::to_string(layout.header.num_of_records) + " rows, the table holds " +
                     std::to_string(rows));
+  return same && layout.header.len_record == row_length;
 }
 
 void check_printer_order(const std::vector<printer_rec>& rows, Findings& findings) {
@@ -311,7 +313,7 @@ CheckReport check_tables(int printer, int queues) {
       static_cast<std::size_t>(std::count_if(printers.begin(), printers.end(), is_filler));
   report.queue_rows = queue_rows.size();
   Findings findings(report.findings);
-  check_layout(kPrinter, printer_layout, {12, 27}, printers.size(), findings);
+  const bool readable = check_layout(kPrinter, printer_layout, {12, 27}, printers.size(), findings);
   check_layout(kQueues, queue_layout, {4, 36, 27}, queue_rows.size(), findings);
   check_printer_order(printers, findings);
   check_queue_order(queue_rows, findings);
@@ -320,6 +322,12 @@ CheckReport check_tables(int printer, int queues) {
   check_control_characters(printers, queue_rows, findings);
   const std::vector<LoginRows> logins = logins_in(printers);
   check_login_case(logins, findings);
+  // A file of another layout (or none) would give a "login" for every few bytes, each
+  // looked up with every turn the budget allows.
+  if (!readable) {
+    findings.breach("the logins are not checked: printer.dbf is not laid out as the menu reads it");
+    return report;
+  }
   for (const LoginRows& l : logins)
     report.logins.push_back(view_of(l, printers, index, printer_layout.header, printer, queues));
   return report;
