@@ -17,6 +17,7 @@ namespace quilan {
 namespace {
 
 constexpr int kMinColumns = kColumns, kMinRows = kRows - 1;
+constexpr const char* kNeeds = "QUILAN3 needs at least 80 columns and 24 rows";
 // The underline shape of the DOS cursor (DECSCUSR 4, steady underline).
 constexpr int kUnderlineCursor = 4;
 
@@ -47,7 +48,7 @@ bool too_small(TerminalSize s) {
 
 std::string size_message(TerminalSize s) {
   return "the terminal has " + std::to_string(s.columns) + " columns and " +
-         std::to_string(s.rows) + " rows; QUILAN3 needs at least 80 columns and 24 rows";
+         std::to_string(s.rows) + " rows; " + kNeeds;
 }
 
 std::uint64_t now_ms() {
@@ -84,9 +85,7 @@ TerminalPlatform::TerminalPlatform()
 }
 
 TerminalPlatform::~TerminalPlatform() {
-  present();
-  write_all(STDOUT_FILENO,
-            leave_bytes(screen().cursor_column(), screen().cursor_row(), writer_.size().rows));
+  present(leave_bytes(screen().cursor_column(), screen().cursor_row(), writer_.size().rows));
   tcsetattr(STDIN_FILENO, TCSANOW, &normal_);
   remove_signal_handlers();
 }
@@ -120,7 +119,7 @@ void TerminalPlatform::take_size() {
   too_small_ = too_small(size);
   if (too_small_) {
     const TerminalCapabilities& caps = writer_.capabilities();
-    pending_ += caps.sgr0 + caps.clear + "QUILAN3 needs at least 80 columns and 24 rows.";
+    pending_ += caps.sgr0 + caps.clear + kNeeds + ".";
   }
 }
 
@@ -130,12 +129,12 @@ void TerminalPlatform::act_on_signals() {
   if (notes.resumed || notes.resized) take_size();
 }
 
-void TerminalPlatform::present() {
+void TerminalPlatform::present(const std::string& then) {
   act_on_signals();
   std::string out = std::move(pending_);
   pending_.clear();
   if (!too_small_) out += writer_.frame(screen());
-  write_all(STDOUT_FILENO, out);
+  write_all(STDOUT_FILENO, out + then);
 }
 
 void TerminalPlatform::wait_for_input(int timeout_ms) {
@@ -232,8 +231,7 @@ int TerminalPlatform::current_drive() {
 // rows. Afterwards the terminal holds the command's output, which the frames leave alone
 // until the program writes over it.
 int TerminalPlatform::run_command(const char* line) {
-  present();
-  write_all(STDOUT_FILENO, leave_bytes(screen().cursor_column(), screen().cursor_row(), kRows));
+  present(leave_bytes(screen().cursor_column(), screen().cursor_row(), kRows));
   tcsetattr(STDIN_FILENO, TCSANOW, &normal_);
   int status = 0;
   {

@@ -36,7 +36,8 @@ class TerminalPlatform : public Platform {
   int run_command(const char* line) override;
 
  private:
-  void present();
+  // Sends, in one write, what is pending, the frame and then `then`.
+  void present(const std::string& then = {});
   void wait_for_input(int timeout_ms);
   void act_on_signals();
   void take_size();

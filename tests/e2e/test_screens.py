@@ -35,22 +35,20 @@ class Screens(SessionTest):
         self.assertIn("<Pg Up>, <Pg Dn>, <Home>, <End> to scroll printer choices", s.text(17))
         for key, page in (("knp", 1), ("kend", 7), ("khome", 0), ("knp", 1)):
             s.send(s.key(key))
-            s.wait_for_text(14, "screen %d" % (page + 1))
-            first = queues[8 * page]
-            s.wait_for_text(6, "(B) " + first)
             shown = queues[8 * page:8 * page + 8]
-            for row in range(6, 14):
-                name = shown[row - 6] if row - 6 < len(shown) else None
-                if name:
-                    self.assertIn("(%s) %s" % (chr(ord("B") + row - 6), name), s.text(row))
-                else:
-                    self.assertEqual(s.text(row)[3:78].strip(), "", s.dump())
+            expected = ["(%s) %s" % ("BCDEFGHI"[k], shown[k]) if k < len(shown) else ""
+                        for k in range(8)]
+            s.wait_for(lambda s: s.text(14)[69:77] == "screen %d" % (page + 1) and
+                       [s.text(r)[3:3 + len(e)] if e else s.text(r)[3:78].strip()
+                        for r, e in zip(range(6, 14), expected)] == expected,
+                       "page %d after %s" % (page, key))
 
     def test_f1_shows_the_help_and_puts_the_screen_back(self):
         s = self.menu()
         before = self.picture(s)
         s.send(s.key("kf1"))
         s.wait_for_text(3, "Help Screen")
+        s.settle()
         self.assertIn("QUILAN3 ver. 3.1 helps you control where you want to send your print job.",
                       s.text(4))
         self.assertIn("Drive C: is assumed.", s.text(11))
@@ -65,6 +63,7 @@ class Screens(SessionTest):
         s.wait_for_text(17, "Change the default settings.")
         s.send(b" x\r")  # Enable blank, Banner ticked, Enter at Formfeed closes
         s.wait_for(lambda s: "Change the default" not in s.text(17), "the editor to close")
+        s.settle()
         self.assertEqual(s.text(21)[22] + s.text(22)[22], "x ", s.dump())
         s.send(b"b")
         self.assertEqual(s.wait_exit(), 0, s.dump())

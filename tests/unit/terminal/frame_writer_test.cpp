@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "emulated_terminal.h"
@@ -52,6 +53,10 @@ struct Terminal {
   ColourMode mode;
   const char* colours;
 };
+
+void PrintTo(const Terminal& t, std::ostream* os) {
+  *os << t.term;
+}
 
 class EveryColourTerminal : public ::testing::TestWithParam<Terminal> {
  protected:

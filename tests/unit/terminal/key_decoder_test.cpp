@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/key_table.h"
@@ -51,6 +52,10 @@ struct KeyCase {
   std::string bytes;
   std::vector<int> codes;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.what << " on " << c.term;
+}
 
 class KeysOfTerminals : public ::testing::TestWithParam<KeyCase> {};
 
@@ -124,6 +129,10 @@ struct TimingCase {
   std::uint64_t settle_at;
   std::vector<int> codes;
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class EscapeTiming : public ::testing::TestWithParam<TimingCase> {};
 
