@@ -1,9 +1,13 @@
-# make test: build and run every test.  make run: the menu on the sample directory.
+# make run: the menu on the sample printer directory.  make test: build and run every test.
 BUILD ?= build
 SANITIZE ?= OFF
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+RUN_BUILD = $(abspath $(BUILD))
+# The login always sets USER, so only a USER given on make's command line counts.
+RUN_USER := $(if $(filter command line,$(origin USER)),$(USER),LAB7)
 
-.PHONY: all deps build test run format format-check clean
+.PHONY: all deps build test run install format format-check clean
 
 all: build
 
@@ -19,6 +23,18 @@ build: deps $(BUILD)/CMakeCache.txt
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The menu in this terminal, in examples/ (its tables rebuilt when their CSV changed), as
+# the login LAB7 unless make run USER=<login>, with the stand-ins for the network
+# utilities first on PATH and their state under the build folder.
+run: build
+	cmake --build $(BUILD) --target sample_directory
+	cd examples && USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
+	  XDG_STATE_HOME='$(RUN_BUILD)/state' '$(RUN_BUILD)/quilan3'
+
+# quilan3, quilan3-dir and the stand-ins under PREFIX (make install PREFIX=$HOME/.local).
+install: build
+	cmake --install $(BUILD) --prefix '$(PREFIX)'
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -27,6 +43,3 @@ format-check:
 
 clean:
 	rm -rf $(BUILD)
-
-# Running the menu and installing it.
--include mk/run.mk

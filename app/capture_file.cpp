@@ -31,8 +31,7 @@ bool name_accepted(const char* name) {
 void ask_for_name() {
   file_scr();
   rev_vid();
-  clrWin(8, 13, 73, 16);
-  frame(8, 13, 73, 16);
+  panel(8, 13, 73, 16);
   gotoxy(10, 14);
   cprintf("Enter the name of a file to capture your printing:");
   gotoxy(11, 15);

@@ -82,8 +82,7 @@ void get_headers() {
 void file_error() {
   beep2();
   mess_vid();
-  clrWin(3, 20, 63, 23);
-  frame(3, 20, 63, 23);
+  panel(3, 20, 63, 23);
   gotoxy(6, 21);
   cprintf("Required file  %s doesn't exist.\n", st.tm_file);
   gotoxy(6, 22);

@@ -174,8 +174,7 @@ constexpr Field kFields[] = {
 void screen_d() {
   gettext(1, 3, 80, 20, st.scrbuff);
   rev_vid();
-  clrWin(3, 16, 78, 19);
-  frame(3, 16, 78, 19);
+  panel(3, 16, 78, 19);
   text_at(6, 17, "Change the default settings.  Use the <Tab> key to move from field to");
   text_at(6, 18, "to field.  <Enter> to accept changes and end.                        ");
   norm_vid();

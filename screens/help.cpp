@@ -105,8 +105,7 @@ void field_help(Topic topic) {
 void help1() {
   gettext(1, 3, 80, 25, st.scrbuff1);
   rev_vid();
-  clrWin(1, 3, 80, 23);
-  frame(1, 3, 80, 23);
+  panel(1, 3, 80, 23);
   for (const Placed& t : kHelpScreen) drive_text_at(t.x, t.y, t.text);
   time_on_scr();
   st.c = static_cast<char>(getch());
@@ -116,8 +115,7 @@ void help1() {
 
 void help_d() {
   mess_vid();
-  clrWin(3, 5, 78, 12);
-  frame(3, 5, 78, 12);
+  panel(3, 5, 78, 12);
 }
 
 void timout_scr() {

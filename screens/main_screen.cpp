@@ -52,8 +52,7 @@ void list_row(int k) {
 
 void title() {
   title_vid();
-  clrWin(1, 1, 80, 3);
-  frame(1, 1, 80, 3);
+  panel(1, 1, 80, 3);
   text_at(5, 2, "Local Area Network Spooled Printers");
   cprintf(" (QUILAN3.1)");
   text_at(63, 3, "User: ");

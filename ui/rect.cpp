@@ -37,4 +37,9 @@ void frame(int l, int top, int r, int b) {
   cell(l, b, kBottomLeft);
 }
 
+void panel(int l, int top, int r, int b) {
+  clrWin(l, top, r, b);
+  frame(l, top, r, b);
+}
+
 }  // namespace quilan

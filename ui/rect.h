@@ -8,5 +8,7 @@ namespace quilan {
 void clrWin(int l, int top, int r, int b);
 // A double-line box whose corners are the four given cells; the inside is not touched.
 void frame(int l, int top, int r, int b);
+// A panel: the rectangle cleared, then framed.
+void panel(int l, int top, int r, int b);
 
 }  // namespace quilan
