@@ -7,7 +7,7 @@ RUN_BUILD = $(abspath $(BUILD))
 # The login always sets USER, so only a USER given on make's command line counts.
 RUN_USER := $(if $(filter command line,$(origin USER)),$(USER),LAB7)
 
-.PHONY: all deps build test run install format format-check clean
+.PHONY: all deps build test run install fuzz format format-check clean
 
 all: build
 
@@ -34,6 +34,10 @@ run: build
 # quilan3, quilan3-dir and the stand-ins under PREFIX (make install PREFIX=$HOME/.local).
 install: build
 	cmake --install $(BUILD) --prefix '$(PREFIX)'
+
+# A bounded run of the table and key fuzzers (FUZZ_SECONDS each, default 60).
+fuzz: deps
+	sh tools/run-fuzzers.sh build-fuzz
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

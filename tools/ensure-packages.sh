@@ -3,7 +3,7 @@
 # we run as root; otherwise names the one command that installs them.
 set -e
 needed="g++ cmake make pkg-config libgtest-dev libncurses-dev python3 console-data \
-python3-pyte python3-dbf python3-dbfread tmux clang-format libbenchmark-dev"
+python3-pyte python3-dbf python3-dbfread tmux clang-format clang libclang-rt-dev libbenchmark-dev"
 missing=""
 for pkg in $needed; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
