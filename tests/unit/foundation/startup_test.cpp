@@ -8,6 +8,7 @@
 #include "platform/conio.h"
 #include "platform/virtual_console.h"
 #include "tests/support/dbf_bytes.h"
+#include "tests/support/screen_dump.h"
 #include "tests/support/temp_dir.h"
 
 namespace quilan {
@@ -53,16 +54,44 @@ TEST_F(StartUp, EachEndingKeyEndsAfterOnePassWithTheCursorOnRow24) {
   }
 }
 
+// The first run leaves page 1 of nine queues on screen; the second must start from page 0.
 TEST_F(StartUp, RunsTwiceInOneProcessFromAFreshState) {
-  vc.type_ahead("{Esc}");
+  testing::write_site(dir.path(),
+                      {{"LAB7", {"Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8", "Q9"}}});
+  vc.type_ahead("{End}{Esc}");
   vc.set_drive('K');
   ASSERT_EQ(run_menu(vc), 0);
+  ASSERT_EQ(st.page, 1);
   ASSERT_EQ(st.drive, 'K');
   VirtualConsole again;
   again.set_env("USER", "LAB7");
   again.type_ahead("{Esc}");
   ASSERT_EQ(run_menu(again), 0);
+  EXPECT_EQ(st.page, 0);
+  EXPECT_EQ(st.que_population, 9);
+  EXPECT_EQ(testing::cells_bytes(again.screens_at_reads()[0], 14, 70, 77), "screen 1");
   EXPECT_EQ(st.drive, 'C');
+}
+
+// A command that changes the current drive changes neither the help text nor the drive
+// put in front of a capture file name.
+TEST_F(StartUp, DriveIsTheOneCurrentAtStartUpForTheWholeRun) {
+  vc.set_drive('K');
+  vc.set_command_runner([this](const char*) {
+    vc.set_drive('Z');
+    return 0;
+  });
+  vc.type_ahead("2x{F1}1test1.scr{Enter}");
+  ASSERT_EQ(run_menu(vc), 0);
+  const auto shows = [&](int row, const std::string& text) {
+    for (const Grid& g : vc.screens_at_reads())
+      if (testing::cells_bytes(g, row, 3, 80).find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows(11, "Drive K: is assumed."));
+  EXPECT_TRUE(shows(7, "The 'K:' for the drive name"));
+  ASSERT_EQ(vc.commands().size(), 2u);
+  EXPECT_EQ(vc.commands()[1].line, "capture /cr= K:test1.scr");
 }
 
 TEST_F(StartUp, LoginNameIsCutToTwelveForTheTitleButKeptWhole) {
