@@ -58,9 +58,12 @@ TEST(MenuKeyTests, FirstTestAndLetterTest) {
     BoundConsole b;
     b.start(3);
     b.vc.type_ahead(std::string(c.key) + "a");
-    b.vc.snapshot_at(b.vc.now_ms() + 600);
+    const unsigned long asked_at = b.vc.now_ms();
+    b.vc.snapshot_at(asked_at + 600);
     choice1();
     get_option();
+    // The beep lasts 105 ms and the message stands 1200 ms more.
+    EXPECT_EQ(b.vc.now_ms() - asked_at, c.accepted >= 0 ? 0u : c.message ? 1305u : 105u);
     EXPECT_EQ(static_cast<unsigned char>(st.c), c.accepted < 0 ? 'a' : c.accepted);
     EXPECT_EQ(b.vc.tones().size(), c.accepted < 0 ? 5u : 0u);
     const auto& shots = b.vc.snapshots();
