@@ -210,6 +210,43 @@ TEST(EditorFields, KeysMarksAndSettings) {
   }
 }
 
+// Each field waits on its own cell under its own help panel, in the fixed cycle that
+// returns to Enable after Notify. Tabs arrive one a second; the screen is taken between.
+TEST_F(Editor, EachFieldWaitsOnItsCellUnderItsHelp) {
+  const char* const kEnableHelp =
+      "Include this option if you want to print from an application without";
+  const struct {
+    const char* field;
+    int column, row;
+    const char* help;
+  } fields[] = {
+      {"Enable", 10, 21, kEnableHelp},
+      {"Banner", 23, 21, "If Banner is enabled the printer will print a banner page at the "},
+      {"Formfeed", 40, 21, "Include this option to enable a form feed after your job has been"},
+      {"Number of copies", 62, 21,
+       "Use this option to indicate how many copies you want to print."},
+      {"Timeout", 11, 22, kEnableHelp},
+      {"Form #", 52, 22, "Use this option to indicate which form number to use.  At this time"},
+      {"Notify", 68, 22, "Use this option if you want the file server to send you a message"},
+      {"Enable again", 10, 21, kEnableHelp},
+  };
+  const int n = static_cast<int>(std::size(fields));
+  for (int k = 1; k < n; ++k) b.vc.arrive_at(1000UL * k, "{Tab}");
+  b.vc.arrive_at(1000UL * n, "{Enter}");
+  for (int k = 0; k < n; ++k) b.vc.snapshot_at(1000UL * k + 500);
+  edit_defaults();
+  ASSERT_EQ(b.vc.snapshots().size(), std::size(fields));
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(fields[k].field);
+    const Snapshot& s = b.vc.snapshots()[k];
+    const std::string help = fields[k].help;
+    EXPECT_EQ(cells_bytes(s.cells, 6, 5, 4 + static_cast<int>(help.size())), help) << dump(s.cells);
+    EXPECT_EQ(s.cursor_column, fields[k].column);
+    EXPECT_EQ(s.cursor_row, fields[k].row);
+    EXPECT_EQ(s.shape, CursorShape::normal);
+  }
+}
+
 // The clock is refreshed as each pass opens Enable, and stands still while a field waits.
 TEST_F(Editor, AfterNotifyTheCycleStartsAgainAtEnable) {
   b.vc.type_ahead("{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}");
