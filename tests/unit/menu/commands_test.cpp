@@ -1,7 +1,11 @@
 #include "app/commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -12,6 +16,7 @@
 #include "platform/command_runner.h"
 #include "tests/support/menu_state.h"
 #include "tests/support/screen_dump.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/menu/real_utilities.h"
 
 namespace quilan {
@@ -24,6 +29,7 @@ using testing::listed_name;
 using testing::RealUtilities;
 using testing::rows_attrs;
 using testing::rows_text;
+using testing::TempDir;
 
 const std::string kFirst = "capture.exe /q=" + listed_name(0);
 const std::string kFresh = " nb Nonotify ti=10 nff";
@@ -165,6 +171,34 @@ TEST(CommandLines, FileNamesWithShellCharactersArePlainWords) {
   }
 }
 
+// With no utility to be found the child says so where its output would have gone, `stat`
+// gets 127, and the menu goes on as after any command: back from '2', ended by a letter.
+TEST(CommandLines, AUtilityThatCannotBeFoundIsReportedAndTheMenuGoesOn) {
+  TempDir empty_path, out;
+  const std::string old_path = getenv("PATH");
+  setenv("PATH", empty_path.path().c_str(), 1);
+  std::fflush(nullptr);
+  const int saved_err = dup(STDERR_FILENO);
+  const int err = open((out / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(err, STDERR_FILENO);
+
+  BoundConsole b;
+  b.vc.set_command_runner(run_command_line);
+  b.start(3);
+  b.vc.type_ahead("2xB");
+  b.main_loop();
+
+  dup2(saved_err, STDERR_FILENO);
+  close(err);
+  close(saved_err);
+  setenv("PATH", old_path.c_str(), 1);
+
+  EXPECT_EQ(b.lines(), (std::vector<std::string>{"capture.exe /sh", kFirst + kFresh}));
+  EXPECT_EQ(out.read("err"), "capture.exe: command not found\ncapture.exe: command not found\n");
+  EXPECT_EQ(st.stat, 127);
+  EXPECT_EQ(st.done, 1);
+}
+
 class CaptureToFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -241,6 +275,36 @@ TEST(CaptureToFileNames, Refused) {
   }
 }
 
+// The dialogue stays for 2000 ms after the command, the refusal for 1500 ms after the
+// beep (105 ms); only then are the rows put back.
+TEST(CaptureToFileWaits, BeforeTheRowsComeBack) {
+  const struct {
+    const char* name;
+    unsigned long until_ms;
+    int x, y;
+    std::string shown;
+  } cases[] = {
+      {"test1.scr", 2000, 10, 14, "Enter the name of a file to capture your printing:"},
+      {"*ab", 105 + 1500, 13, 16, "Invalid character.  Please try again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoundConsole b;
+    b.start(3);
+    const Grid before = b.vc.screen().cells();
+    b.vc.type_ahead(std::string(c.name) + "{Enter}");
+    const unsigned long start = b.vc.now_ms();
+    b.vc.snapshot_at(start + c.until_ms - 1);
+    capture_file();
+    EXPECT_EQ(b.vc.now_ms() - start, c.until_ms);
+    ASSERT_EQ(b.vc.snapshots().size(), 1u);
+    const Grid& last_moment = b.vc.snapshots()[0].cells;
+    const int last = c.x + static_cast<int>(c.shown.size()) - 1;
+    EXPECT_EQ(cells_bytes(last_moment, c.y, c.x, last), c.shown) << dump(last_moment);
+    EXPECT_EQ(rows_text(b.vc.screen().cells(), 3, 20), rows_text(before, 3, 20));
+  }
+}
+
 TEST(CaptureToFileNames, AcceptedAfterTheFirstCharacter) {
   for (const char* name : {"a*b", "a?b", "a b", "ab", "\x82\xE9"}) {
     SCOPED_TRACE(name);
@@ -277,7 +341,9 @@ TEST(FullScreenCommands, StatusAndPrintConsole) {
     const Grid& during = b.vc.commands()[0].screen;
     for (const Cell& cell : during) ASSERT_EQ(cell, (Cell{' ', 0x1E})) << dump(during);
     const Grid& pause = b.vc.screens_at_reads().back();
-    EXPECT_EQ(cells_bytes(pause, 23, 1, 27), "  Hit any key to continue. ") << dump(pause);
+    std::vector<std::string> only_the_pause(25);  // no clock runs while it waits
+    only_the_pause[22] = "  Hit any key to continue.";
+    EXPECT_EQ(rows_text(pause), only_the_pause) << dump(pause);
     EXPECT_EQ(b.vc.screen().cells(), before);
     EXPECT_EQ(st.c, 'x');
     EXPECT_EQ(st.done, 0);
