@@ -71,6 +71,9 @@ TEST_F(Lookup, ListsTheRowsFromTheEstimateOnAndReadsOnlyTheRowsItNeeds) {
       {"DOE", 20, 22, 20, 22, row_range(16, 23)},
       {"DOE", 10, 17, 16, 17, row_range(16, 18)},
       {"DOE", 5, 9, 9, 9, {16, 15, 14, 13, 12, 11, 10, 9, 10}},
+      // Every row sorts after it: stepping back lists nothing and ends at the first row.
+      {"DOE", 0, -1, 0, -1, {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+      {"DOE", 0, 2, 2, 2, {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 3}},
       // The last rows of the table: the end of the table ends the scan.
       {"DOE", 95, 99, 95, 99, row_range(16, 100)},
       {"WAY", 90, 99, 90, 99, row_range(88, 100)},
