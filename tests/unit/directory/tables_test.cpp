@@ -11,6 +11,7 @@
 
 #include "app/startup.h"
 #include "app/state.h"
+#include "platform/files.h"
 #include "platform/virtual_console.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/screen_dump.h"
@@ -146,6 +147,16 @@ TEST_F(Tables, ATableAnotherProgramHoldsForWritingCountsAsMissing) {
     expect_missing_table_message("k:\\shared\\prntr\\prntr.dbf");
   }
   EXPECT_EQ(testing::shown_to("LAB7").names.size(), 3u) << "the lock has gone with its holder";
+}
+
+// Deny-write: while a table is open, another program cannot take a write lock on it.
+TEST_F(Tables, AnOpenTableKeepsWritersOut) {
+  testing::write_site(dir.path(), kSite);
+  const int handle = open_table("printer.dbf");
+  ASSERT_GE(handle, 0);
+  EXPECT_FALSE(WriteLockHolder(dir / "printer.dbf").locked());
+  close_table(handle);
+  EXPECT_TRUE(WriteLockHolder(dir / "printer.dbf").locked());
 }
 
 TEST_F(Tables, AreNeverWrittenNorCreated) {
