@@ -1,5 +1,6 @@
 // A menu that starts while quilan3-dir build replaces the tables reads whole tables: the
-// old ones or the new ones, never part of one, and never fails to open them.
+// old ones or the new ones, never part of one, and never fails to open them; and since
+// queues.dbf is replaced first, every queue of a new printer.dbf has its description.
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
@@ -12,17 +13,18 @@ namespace quilan {
 namespace {
 
 // A site in two versions: LAB7 has three queues in A and four in B, after enough other
-// logins that the tables take a while to write. Each version describes all four queues,
-// with messages that tell the versions apart.
+// logins that the tables take a while to write. Each version describes its own queues,
+// with messages that tell the versions apart: the fourth has a row in B alone.
 void write_version(const testing::TempDir& sources, char version) {
+  const int queues_of_lab7 = version == 'A' ? 3 : 4;
   std::string printers, queues;
   for (int login = 0; login < 400; ++login)
     for (int q = 1; q <= 3; ++q)
       printers += "A" + std::to_string(1000 + login) + ",Q" + std::to_string(q) + "\n";
-  for (int q = 1; q <= (version == 'A' ? 3 : 4); ++q)
+  for (int q = 1; q <= queues_of_lab7; ++q) {
     printers += "LAB7,Q" + std::to_string(q) + "\n";
-  for (int q = 1; q <= 4; ++q)
     queues += "Q" + std::to_string(q) + ",L" + version + ",Version " + version + "\n";
+  }
   sources.write(std::string("printers") + version + ".csv", printers);
   sources.write(std::string("queues") + version + ".csv", queues);
 }
@@ -52,22 +54,21 @@ TEST(Race, AMenuStartingWhileBuildReplacesTheTablesReadsWholeTables) {
   write_version(sources, 'A');
   write_version(sources, 'B');
   const std::string out = dir.path().string();
-  ASSERT_EQ(
-      testing::run_tool({"build", "printersA.csv", "queuesA.csv", out}, sources.path().string())
-          .status,
-      0);
+  const auto build = [&](char version) {
+    return std::vector<std::string>{testing::tool_path(), "build",
+                                    std::string("printers") + version + ".csv",
+                                    std::string("queues") + version + ".csv", out};
+  };
   const testing::InDirectory here(dir.path());
-  // Menus run for as long as each build runs (at most 2000 of them); one more after it
-  // has ended finds its tables.
-  for (int build = 0; build < 12 && !::testing::Test::HasFailure(); ++build) {
-    const char version = build % 2 ? 'A' : 'B';
-    testing::Child builder(
-        {testing::tool_path(), "build", std::string("printers") + version + ".csv",
-         std::string("queues") + version + ".csv", out},
-        sources.path().string());
+  // Each round goes from A back to B, which adds a queue: menus run for as long as that
+  // build runs (at most 2000 of them); one more after it has ended finds its tables.
+  for (int round = 0; round < 12 && !::testing::Test::HasFailure(); ++round) {
+    ASSERT_EQ(testing::run_program(build('A'), sources.path().string()).status, 0);
+    EXPECT_EQ(menu_run_lists_a_whole_version(), 3);
+    testing::Child builder(build('B'), sources.path().string());
     for (int run = 0; run < 2000 && builder.running(); ++run) menu_run_lists_a_whole_version();
     ASSERT_EQ(builder.finish(), 0);
-    EXPECT_EQ(menu_run_lists_a_whole_version(), version == 'A' ? 3 : 4);
+    EXPECT_EQ(menu_run_lists_a_whole_version(), 4);
   }
 }
 
