@@ -145,6 +145,11 @@ TEST(MainScreen, PagesOfTheList) {
     EXPECT_EQ(row_text(g, 14), bottom_edge(c.counter));
     EXPECT_EQ(rows_text(g, 17, 17)[0],
               c.hint ? " <Pg Up>, <Pg Dn>, <Home>, <End> to scroll printer choices" : "");
+    std::vector<std::string> attrs(8, "1-1:1E 2-3:07 4-78:1E 79-79:07 80-80:1E");
+    attrs.push_back("1-80:1E");
+    attrs.insert(attrs.end(), {"1-1:07 2-45:1E 46-80:07", "1-1:07 2-77:1E 78-80:07"});
+    attrs.push_back(c.hint ? "1-1:07 2-58:1E 59-80:07" : "1-80:07");
+    EXPECT_EQ(rows_attrs(g, 6, 17), attrs) << dump(g);
     EXPECT_EQ(st.limit, c.limit);
     EXPECT_EQ(st.page, c.page_after);
   }
