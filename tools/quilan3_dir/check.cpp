@@ -143,6 +143,9 @@ class QueueIndex {
       matched_.emplace(folded(rows[i].que_name, kMatched), i);
     }
   }
+  bool has_own_row(const char* que_name) const {
+    return whole_.count(folded(que_name, kQueueWidth)) > 0;
+  }
   const queue_rec* row_of(const char* que_name) const {
     auto at = whole_.find(folded(que_name, kQueueWidth));
     if (at != whole_.end()) return &rows_[at->second];
@@ -170,8 +173,18 @@ void check_named_queues(const std::vector<printer_rec>& rows, const QueueIndex& 
       use.first_login = login_of(r);
     }
   }
-  for (const auto& [key, use] : named) {
+  const std::pair<const std::string, Use>* previous = nullptr;
+  for (const auto& entry : named) {
+    const auto& [key, use] = entry;
     const std::string name = quoted(use.name);
+    // Two named queues that agree where the merge compares share one row unless each has
+    // its own; when each has, the warning on the rows of queues.dbf already says so.
+    if (previous && key.compare(0, kMatched, previous->first, 0, kMatched) == 0 &&
+        !(index.has_own_row(key.c_str()) && index.has_own_row(previous->first.c_str())))
+      findings.warning("printer.dbf names queues " + quoted(previous->second.name) + " and " +
+                       name + ", which agree in their first 18 characters: the menu cannot tell " +
+                       "them apart");
+    previous = &entry;
     if (!index.row_of(key.c_str()))
       findings.breach("queue " + name + " has no row in queues.dbf (" +
                       (use.logins == 1 ? "login " + quoted(use.first_login) + " names it"

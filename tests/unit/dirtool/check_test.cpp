@@ -116,6 +116,22 @@ TEST(Check, ReportsEachBreachOfTheRulesOnALineOfItsOwn) {
       });
 }
 
+// Named by two logins, with one row between them: the merge describes both by that row.
+TEST(Check, WarnsOfNamedQueuesThatShareARowByTheirFirst18Characters) {
+  TempDir dir;
+  write_tables(dir, {{"AAA", "ABCDEFGHIJKLMNOPQRS1"}, {"BBB", "abcdefghijklmnopqrs2"}},
+               {{"L", "m", "ABCDEFGHIJKLMNOPQRS1"}});
+  expect_lines(check(dir).text,
+               {"warning: printer.dbf names queues \"ABCDEFGHIJKLMNOPQRS1\" and "
+                "\"abcdefghijklmnopqrs2\", which agree in their first 18 characters: the menu "
+                "cannot tell them apart"});
+  write_tables(dir, {{"AAA", "ABCDEFGHIJKLMNOPQRS1"}, {"BBB", "ABCDEFGHIJKLMNOPQRS2"}},
+               {{"L", "m", "ABCDEFGHIJKLMNOPQRS1"}, {"L", "m", "ABCDEFGHIJKLMNOPQRS2"}});
+  const std::string text = check(dir).text;
+  EXPECT_EQ(text.find("printer.dbf names"), std::string::npos) << text;
+  EXPECT_NE(text.find("agree in their first 18"), std::string::npos) << text;
+}
+
 TEST(Check, ReportsALayoutTheMenuDoesNotReadAndAWrongRowCount) {
   TempDir dir;
   dir.write("printer.dbf", dbf_table({{"USER_NAME", 12}, {"QUE_NAME", 26}, {"X", 1}},
