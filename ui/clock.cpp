@@ -5,6 +5,18 @@
 #include "ui/colours.h"
 
 namespace quilan {
+namespace {
+
+// One pass of the idle wait: the clock in the title bar's colours, then yellow on blue and
+// the cursor hidden.
+void clock_pass() {
+  title_vid();
+  calltime();
+  norm_vid();
+  _setcursortype(0);
+}
+
+}  // namespace
 
 void pTime() {
   gettime(&st.t);
@@ -33,13 +45,6 @@ void pDate() {
   getdate(&st.today);
   gotoxy(58, 2);
   cprintf("%d/%d/%d", st.today.da_mon, st.today.da_day, st.today.da_year);
-}
-
-void clock_pass() {
-  title_vid();
-  calltime();
-  norm_vid();
-  _setcursortype(0);
 }
 
 void time_on_scr() {

@@ -12,8 +12,5 @@ void calltime();
 void pDate();
 // Keeps the clock running until a key is waiting; the key is left for the caller.
 void time_on_scr();
-// One pass of that wait: the clock in the title bar's colours, then yellow on blue and
-// the cursor hidden.
-void clock_pass();
 
 }  // namespace quilan
