@@ -49,13 +49,13 @@ std::optional<std::uint64_t> KeyDecoder::deadline() const {
 }
 
 void KeyDecoder::settle(std::uint64_t now_ms) {
-  // What is still pending here is the start of something cut short: an Esc that no
-  // sequence followed, or a character whose remaining bytes never came.
-  while (!pending_.empty() && now_ms >= *deadline()) {
-    if (static_cast<unsigned char>(pending_[0]) == kEsc) emit(27);
-    pending_.erase(0, 1);
-    decode();
-  }
+  // What is still pending here is one thing cut short: an Esc that nothing followed, an
+  // escape sequence whose end never came (rxvt ends its shifted keys with '$', which reads
+  // as the middle of one), or a character whose remaining bytes never came. Only the lone
+  // Esc is a key: a sequence read as Esc and letters would end the menu.
+  if (pending_.empty() || now_ms < *deadline()) return;
+  if (pending_.size() == 1 && static_cast<unsigned char>(pending_[0]) == kEsc) emit(27);
+  pending_.clear();
 }
 
 int KeyDecoder::take_code() {

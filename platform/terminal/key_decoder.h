@@ -23,7 +23,8 @@ class KeyDecoder {
 
   // Bytes read at `now_ms` (any clock that only goes forward).
   void feed(std::string_view bytes, std::uint64_t now_ms);
-  // Decides a pending lone Esc, or drops a character cut short, once its delay is over.
+  // Decides a pending lone Esc, or drops a sequence or character cut short, once its delay
+  // is over.
   void settle(std::uint64_t now_ms);
   // The moment at which settle() will decide what is pending, if anything is.
   std::optional<std::uint64_t> deadline() const;

@@ -151,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{
             "the delay runs from the last byte", {{"\x1b", 0}, {"[", 20}}, 20 + kDelay - 1, {}},
         TimingCase{"Esc, then a letter too late", {{"\x1b", 0}, {"c", kDelay}}, 500, {27, 'c'}},
-        TimingCase{"half a sequence, then nothing", {{"\x1b[", 0}}, 500, {27, '['}},
+        // A sequence whose end never comes is no Esc: it would end the menu.
+        TimingCase{
+            "half a sequence, then a key too late", {{"\x1b[", 0}, {"c", kDelay}}, 500, {'c'}},
+        TimingCase{"rxvt's Shift-Home, ended by a dollar", {{"\x1b[7$", 0}}, 500, {}},
+        TimingCase{"an application key cut short", {{"\x1bO", 0}}, 500, {}},
         TimingCase{"a character cut short", {{"\xc3", 0}}, 500, {}},
         TimingCase{"a character in two reads", {{"\xc3", 0}, {"\xa9", 5}}, 500, {0x82}}),
     [](const auto& info) { return name_of(info.param.what, info.index); });
