@@ -31,9 +31,11 @@ WAIT = 20.0
 
 
 @functools.lru_cache(maxsize=None)
-def key(term, capability):
-    """The bytes the terminal's entry gives for a key, as a real terminal sends them."""
-    return subprocess.run(["tput", "-T", term, capability], capture_output=True).stdout
+def key(term, capability, *parameters):
+    """The bytes of a capability of the terminal's entry (empty where it has none): a key as
+    a real terminal sends it, or a control sequence as the program should send it."""
+    return subprocess.run(["tput", "-T", term, capability] + [str(p) for p in parameters],
+                          capture_output=True).stdout
 
 
 def set_size(fd, columns, rows):
@@ -131,8 +133,13 @@ class Session:
     def send(self, data):
         os.write(self.master, data)
 
-    def key(self, capability):
-        return key(self.term, capability)
+    def key(self, capability, *parameters):
+        return key(self.term, capability, *parameters)
+
+    def given_back(self, switch_on, switch_off):
+        """Whether the mode that switch_on sets was last switched off again (also when the
+        terminal has no such mode)."""
+        return not switch_on or self.raw.rfind(switch_off) > self.raw.rfind(switch_on)
 
     def resize(self, columns, rows):
         self.columns, self.rows = columns, rows

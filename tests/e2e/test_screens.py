@@ -87,14 +87,25 @@ class Screens(SessionTest):
     def test_print_console_lists_the_queues_and_waits_for_enter(self):
         s = self.menu()
         before = self.picture(s)
-        s.send(b"4")
-        s.wait_for(lambda s: any("Press Enter to return." in s.text(r) for r in range(1, 26)),
-                   "the print console's prompt")
-        self.assertTrue(any("LAB7_DOT" in s.text(r) for r in range(1, 23)), s.dump())
-        s.send(b"\r")
-        s.wait_for_text(23, "Hit any key to continue.")
-        s.send(b"x")
-        self.assert_back(s, before, "the main screen after the print console")
+        underline, keypad = s.key("Ss", 4), s.key("smkx")
+        # Ctrl-C ends the console, which has the terminal, and not the menu waiting for it.
+        for ending in (b"\r", b"\x03"):
+            with self.subTest(ending=ending):
+                s.send(b"4")
+                s.wait_for(lambda s: any("Press Enter to return." in s.text(r)
+                                         for r in range(1, 26)), "the print console's prompt")
+                self.assertTrue(any("LAB7_DOT" in s.text(r) for r in range(1, 23)), s.dump())
+                # The command gets the terminal's own cursor and keypad.
+                self.assertTrue(s.cursor()[2], "cursor shown for the command\n" + s.dump())
+                self.assertTrue(s.given_back(underline, s.key("Se")), "cursor shape")
+                self.assertTrue(s.given_back(keypad, s.key("rmkx")), "keypad mode")
+                s.send(ending)
+                s.wait_for_text(23, "Hit any key to continue.")
+                s.send(b"x")
+                self.assert_back(s, before, "the main screen after the print console")
+                self.assertTrue(s.given_back(s.key("Se"), underline), "the underline again")
+        s.send(b"\x1b")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
 
     def test_a_refused_key_rings_the_bell_once_and_shows_the_message(self):
         s = self.menu()

@@ -6,6 +6,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from pty_session import BINARY, WAIT, SessionTest, stty_state
@@ -97,6 +98,21 @@ class TerminalHandling(SessionTest):
         s.wait_for_text(2, "Local Area Network Spooled Printers")
         s.send(b"c")
         self.assertEqual(report(), ["ended", "0"], s.dump())
+
+    def test_the_clock_sends_only_the_cells_that_changed(self):
+        s = self.session()
+        s.wait_for_menu()
+        s.settle()
+        start, reads = len(s.raw), 0
+        end = time.monotonic() + 2.5
+        while time.monotonic() < end:
+            reads += s.pump(0.05)
+        sent = bytes(s.raw[start:])
+        # A move on row 2, the colours where they change and the changed characters of the
+        # time, once a second; a pass of the clock (a dozen a second) in which the time did
+        # not change sends nothing.
+        self.assertRegex(sent, rb"\A(\x1b\[2;\d+H(\x1b\[[0-9;]*m)*[0-9:apm ]+)*\Z")
+        self.assertLessEqual(reads, 5, sent)
 
     def test_a_resize_repaints_and_a_too_small_one_shows_a_message(self):
         s = self.session()

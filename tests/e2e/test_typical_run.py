@@ -29,6 +29,12 @@ class TypicalRun(SessionTest):
         self.assertIn("Enter your choice:", s.text(18), s.dump())
         self.assertEqual(s.cursor(), (1, 24, True), s.dump())
         self.assertFalse(s.used_alternate_screen())
+        # An underline cursor and the application keypad while it ran, both given back.
+        underline, keypad = s.key("Ss", 4), s.key("smkx")
+        self.assertIn(underline, s.raw)
+        self.assertIn(keypad, s.raw)
+        self.assertTrue(s.given_back(underline, s.key("Se")), "cursor shape given back")
+        self.assertTrue(s.given_back(keypad, s.key("rmkx")), "keypad mode given back")
 
     def test_on_each_kind_of_terminal(self):
         for term in ("xterm-256color", "screen", "tmux-256color", "linux"):
