@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -18,10 +19,17 @@ void put(std::string& out, std::size_t at, std::uint32_t value, int bytes) {
 }  // namespace
 
 TableDate today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  // SOURCE_DATE_EPOCH fixes the date, so that tables rebuilt from the same CSV (the sample
+  // directory, say) come out byte for byte the same.
+  std::tm day{};
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    const std::time_t fixed = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    gmtime_r(&fixed, &day);
+  } else {
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &day);
+  }
+  return {day.tm_year + 1900, day.tm_mon + 1, day.tm_mday};
 }
 
 std::string dbf_table(const std::vector<FieldSpec>& fields,
