@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "app/startup.h"
-#include "platform/terminal/capabilities.h"
 #include "platform/terminal/terminal_platform.h"
 
-int main() {
+// The menu has no options: any arguments are ignored.
+int main(int, char**) {
   try {
     quilan::TerminalPlatform terminal;
     return quilan::run_menu(terminal);
