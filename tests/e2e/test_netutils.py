@@ -33,16 +33,16 @@ class StandIns(unittest.TestCase):
         cases = [
             ("capture.exe /sh", NOT_CAPTURING, None),
             ("capture.exe /q=" + queue + FRESH,
-             "Capturing to LAB7_DOT: no banner, 1 copy, timeout 10, no notify, no form feed.",
+             "Capturing to LAB7_DOT: 1 copy, ti=10.",
              ["queue", "LAB7_DOT"]),
             ("capture.exe /q=" + queue + " nb copies=01 ti=010 no form feed",
-             "Capturing to LAB7_DOT: no banner, 1 copy, timeout 10, no notify, no form feed.",
+             "Capturing to LAB7_DOT: 1 copy, ti=10.",
              ["queue", "LAB7_DOT"]),
             ("capture.exe /q=" + queue + " banner  notify  copies=12 ti=0",
-             "Capturing to LAB7_DOT: banner, 12 copies, no timeout, notify, form feed.",
+             "Capturing to LAB7_DOT: 12 copies, banner, notify, formfeed.",
              ["queue", "LAB7_DOT"]),
             ("capture.exe /sh",
-             "Capturing to LAB7_DOT: banner, 12 copies, no timeout, notify, form feed.",
+             "Capturing to LAB7_DOT: 12 copies, banner, notify, formfeed.",
              ["queue", "LAB7_DOT"]),
             ("capture /cr= K:test1.scr", "Capturing to file K:test1.scr.", ["file", "K:test1.scr"]),
             ("capture.exe /sh", "Capturing to file K:test1.scr.", ["file", "K:test1.scr"]),
@@ -54,6 +54,14 @@ class StandIns(unittest.TestCase):
                 status, out, err = self.run_line(line)
                 self.assertEqual((status, out.strip(), err), (0, said, ""))
                 self.assertEqual((self.state_lines() or [None, None])[:2], state or [None, None])
+
+    def test_the_longest_confirmation_fits_on_the_row_below_the_list(self):
+        status, out, _ = self.run_line(
+            "capture.exe /q=ABCDEFGHIJKLMNOPQRS banner  notify  copies=99 ti=999")
+        self.assertEqual(status, 0)
+        self.assertEqual(
+            out.strip(), "Capturing to ABCDEFGHIJKLMNOPQRS: 99 copies, banner, notify, formfeed, ti=999.")
+        self.assertLessEqual(len(out.strip()), 78, "printed from column 3 of an 80-column row")
 
     def test_lines_they_refuse_change_nothing(self):
         cases = [

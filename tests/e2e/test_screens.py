@@ -67,7 +67,7 @@ class Screens(SessionTest):
         self.assertEqual(s.text(21)[22] + s.text(22)[22], "x ", s.dump())
         s.send(b"b")
         self.assertEqual(s.wait_exit(), 0, s.dump())
-        options = "banner, 1 copy, timeout 10, no notify, no form feed"
+        options = "1 copy, banner, ti=10"
         self.assertEqual(s.capture_state(), ["queue", "LAB7_COLOR", options])
         self.assertIn("Capturing to LAB7_COLOR: " + options + ".", s.text(23), s.dump())
 

@@ -4,7 +4,7 @@ import unittest
 from pty_session import SessionTest
 
 LAB7_QUEUES = ["LAB7_COLOR", "LAB7_DOT", "LAB7_LASER"]
-CAPTURED = "Capturing to LAB7_DOT: no banner, 1 copy, timeout 10, no notify, no form feed."
+CAPTURED = "Capturing to LAB7_DOT: 1 copy, ti=10."
 
 
 class TypicalRun(SessionTest):

@@ -52,12 +52,14 @@ bool parse_options(const std::vector<std::string>& words, QueueOptions& o, std::
   return true;
 }
 
+// Only the options in force, so that the line fits on the row below the menu's list for
+// a queue name of 19 characters: at most 78 columns from column 3.
 std::string in_words(const QueueOptions& o) {
-  std::string out = o.banner ? "banner" : "no banner";
-  out += ", " + std::to_string(o.copies) + (o.copies == 1 ? " copy" : " copies");
-  out += o.timeout ? ", timeout " + std::to_string(o.timeout) : ", no timeout";
-  out += o.notify ? ", notify" : ", no notify";
-  out += o.form_feed ? ", form feed" : ", no form feed";
+  std::string out = std::to_string(o.copies) + (o.copies == 1 ? " copy" : " copies");
+  if (o.banner) out += ", banner";
+  if (o.notify) out += ", notify";
+  if (o.form_feed) out += ", formfeed";
+  if (o.timeout) out += ", ti=" + std::to_string(o.timeout);
   return out;
 }
 
