@@ -26,8 +26,9 @@ test: build
 # The menu in this terminal, in examples/ (its tables rebuilt when their CSV changed), as
 # the login LAB7 unless make run USER=<login>, with the stand-ins for the network
 # utilities first on PATH and their state under the build folder.
-run: build
-	cmake --build $(BUILD) --target sample_directory
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target quilan3 capture capture_exe endcap pconsole \
+	  sample_directory
 	cd examples && USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
 	  XDG_STATE_HOME='$(RUN_BUILD)/state' '$(RUN_BUILD)/quilan3'
 
