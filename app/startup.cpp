@@ -37,14 +37,6 @@ void start_up() {
   gotoxy(1, 4);
 }
 
-void main_loop() {
-  do {
-    choice1();
-    get_option();
-    options();
-  } while (!st.done);
-}
-
 void finish() {
   _setcursortype(2);
   gotoxy(1, 24);
@@ -63,6 +55,14 @@ void init() {
   std::strcpy(st.spaces, "         ");
   std::strcpy(st.defaults, " nb Nonotify ti=10 nff");
   st.drive = static_cast<char>('A' + getdisk());
+}
+
+void main_loop() {
+  do {
+    choice1();
+    get_option();
+    options();
+  } while (!st.done);
 }
 
 void get_ques() {

@@ -12,5 +12,7 @@ int run_menu(Platform& platform);
 void init();
 // Reads the printer directory once and closes both tables.
 void get_ques();
+// Prompt, one accepted key, act on it: until a command sets `done`.
+void main_loop();
 
 }  // namespace quilan

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/menu_keys.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "platform/conio.h"
@@ -55,11 +54,7 @@ void BoundConsole::draw_main_screen() {
 }
 
 void BoundConsole::main_loop() {
-  do {
-    choice1();
-    get_option();
-    options();
-  } while (!st.done);
+  quilan::main_loop();
 }
 
 std::vector<std::string> BoundConsole::lines() const {
