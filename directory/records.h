@@ -25,6 +25,10 @@ inline constexpr std::size_t kShownMessageLength = 30;
 inline constexpr std::uint32_t kMaxTurns = 32767;
 // The list's page holds this many entries, one letter each.
 inline constexpr int kRowsPerPage = 8;
+// The printer list holds at most this many queues of a login.
+inline constexpr int kMaxQueues = 60;
+// Entries of the description list; only the first kMaxQueues are ever filled.
+inline constexpr int kQueueMessages = 70;
 
 // The first 12 bytes of a table's header, little-endian on disk.
 struct dbf_header {

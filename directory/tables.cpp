@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/state.h"
+#include "directory/directory_state.h"
 #include "platform/conio.h"
 #include "platform/files.h"
 #include "ui/beep.h"
@@ -21,11 +21,11 @@ constexpr TableNames kPrinterNames = {"printer.dbf", "k:\\shared\\prntr\\prntr.d
 constexpr TableNames kQueuesNames = {"queues.dbf", "k:\\shared\\prntr\\queues.dbf"};
 
 void open_under_either(int& handle, const TableNames& names) {
-  std::strcpy(st.tm_file, names.here);
-  handle = open_table(st.tm_file);
+  std::strcpy(printer_dir.tm_file, names.here);
+  handle = open_table(printer_dir.tm_file);
   if (handle >= 0) return;
-  std::strcpy(st.tm_file, names.on_k);
-  handle = open_table(st.tm_file);
+  std::strcpy(printer_dir.tm_file, names.on_k);
+  handle = open_table(printer_dir.tm_file);
 }
 
 constexpr std::size_t kPrefixLength = 12;
@@ -63,20 +63,20 @@ void read_prefix(int handle, dbf_header& header) {
 }
 
 void open_files() {
-  open_under_either(st.prn1, kPrinterNames);
-  if (st.prn1 < 0) file_error();
-  open_under_either(st.prn2, kQueuesNames);
-  if (st.prn2 < 0) {
+  open_under_either(printer_dir.prn1, kPrinterNames);
+  if (printer_dir.prn1 < 0) file_error();
+  open_under_either(printer_dir.prn2, kQueuesNames);
+  if (printer_dir.prn2 < 0) {
     // The run may end without the process ending (a test, for one): release the table
     // that did open rather than leave it open and locked.
-    close_table(st.prn1);
+    close_table(printer_dir.prn1);
     file_error();
   }
 }
 
 void get_headers() {
-  read_prefix(st.prn1, st.db_file1);
-  read_prefix(st.prn2, st.db_file2);
+  read_prefix(printer_dir.prn1, printer_dir.db_file1);
+  read_prefix(printer_dir.prn2, printer_dir.db_file2);
 }
 
 void file_error() {
@@ -84,7 +84,7 @@ void file_error() {
   mess_vid();
   panel(3, 20, 63, 23);
   gotoxy(6, 21);
-  cprintf("Required file  %s doesn't exist.\n", st.tm_file);
+  cprintf("Required file  %s doesn't exist.\n", printer_dir.tm_file);
   gotoxy(6, 22);
   cprintf("Please call the Help Desk.  Program is ending.");
   gotoxy(1, 24);

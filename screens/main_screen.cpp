@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-#include "app/state.h"
+#include "directory/directory_state.h"
 #include "directory/records.h"
 #include "platform/conio.h"
 #include "screens/placed_text.h"
+#include "state/run_state.h"
 #include "ui/clock.h"
 #include "ui/colours.h"
 #include "ui/rect.h"
@@ -41,10 +42,10 @@ bool shows_letter(const char* name) {
 
 void list_row(int k) {
   const int p = st.page * kRowsPerPage + k;
-  if (p >= st.que_population) return;
+  if (p >= printer_dir.que_population) return;
   gotoxy(4, 6 + k);
-  cprintf("(%c) %s  %s", 'B' + k, st.display_line[p], st.queue_mess[p]);
-  if (!shows_letter(st.display_line[p])) text_at(4, 6 + k, "    ");
+  cprintf("(%c) %s  %s", 'B' + k, printer_dir.display_line[p], printer_dir.queue_mess[p]);
+  if (!shows_letter(printer_dir.display_line[p])) text_at(4, 6 + k, "    ");
 }
 
 }  // namespace
@@ -72,15 +73,15 @@ void screen1() {
 void screen2() {
   norm_vid();
   clrWin(4, 6, 78, 13);
-  if (st.que_population > kRowsPerPage) {
+  if (printer_dir.que_population > kRowsPerPage) {
     st.limit = kRowsPerPage;
     norm_vid();
     text_at(2, 17, "<Pg Up>, <Pg Dn>, <Home>, <End> to scroll printer choices");
   } else {
-    st.limit = st.que_population;
+    st.limit = printer_dir.que_population;
     st.page = 0;
   }
-  if (st.que_population > kRowsPerPage - 1) {
+  if (printer_dir.que_population > kRowsPerPage - 1) {
     gotoxy(70, 14);
     cprintf("screen %d", st.page + 1);
   }
