@@ -6,6 +6,13 @@
 # lintian checks the package and fails on an error.
 set -eu
 out=$1
+# The package's version is the project's: the changelog must not tell another.
+project=$(sed -n 's/^project(quilan3 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+package=$(dpkg-parsechangelog -S Version)
+if [ "$project" != "$package" ]; then
+  echo "build-deb: debian/changelog says $package, CMakeLists.txt $project" >&2
+  exit 1
+fi
 rm -rf "$out"
 mkdir -p "$out/quilan3"
 git ls-files -z --cached --others --exclude-standard | xargs -0 sh -c '

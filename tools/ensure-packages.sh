@@ -11,15 +11,14 @@ set_build="g++ cmake make pkg-config libncurses-dev libcups2-dev"
 set_print="cups-daemon cups-client cups-ipp-utils dbus-daemon"
 # The unit and end-to-end tests: GoogleTest, the terminal emulator and the tables of
 # another dBASE writer, tmux, and the console's code page map the table is checked against.
-set_test="libgtest-dev python3 python3-pyte python3-dbf python3-dbfread tmux console-data \
-man-db clang"
+set_test="libgtest-dev python3 python3-pyte python3-dbf python3-dbfread tmux console-data"
 # The fuzzers, built with clang's libFuzzer and sanitizers.
 set_fuzz="clang libclang-rt-dev"
 # The benchmarks and the menus they are measured beside.
 set_bench="libbenchmark-dev dialog whiptail"
 set_format="clang-format"
-# The Debian package of the install.
-set_deb="debhelper devscripts lintian dpkg-dev fakeroot"
+# The Debian package of the install, and the checks of it and of its manual pages.
+set_deb="debhelper devscripts lintian dpkg-dev fakeroot man-db"
 
 install=yes
 if [ "$1" = --check ]; then
