@@ -71,6 +71,10 @@ int cprintf(const char* format, ...) {
   return n;
 }
 
+void cputs_glyphs(std::string_view text) {
+  for (char ch : text) screen().put_glyph(static_cast<std::uint8_t>(ch));
+}
+
 void _setcursortype(int type) {
   screen().set_cursor_shape(type == 0 ? CursorShape::hidden : CursorShape::normal);
 }
@@ -119,8 +123,7 @@ void read_line(char* dest, int max, void (*refused)()) {
       continue;
     }
     dest[len++] = static_cast<char>(code);
-    const char echo = static_cast<char>(code);
-    teletype({&echo, 1});
+    screen().put_glyph(static_cast<std::uint8_t>(code));
   }
   dest[len] = '\0';
 }
