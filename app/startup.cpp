@@ -74,7 +74,7 @@ void get_ques() {
   close_table(st.prn2);
 }
 
-int run_menu(Platform& p) {
+int run_menu(Platform& p, std::string* for_stderr) {
   struct Binding {
     explicit Binding(Platform& p) { bind_platform(&p); }
     ~Binding() { bind_platform(nullptr); }
@@ -85,6 +85,7 @@ int run_menu(Platform& p) {
     main_loop();
     finish();
   } catch (const ProgramExit& e) {
+    if (for_stderr) *for_stderr = e.for_stderr;
     return e.status;
   }
   return 0;

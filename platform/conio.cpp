@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace quilan {
 namespace {
@@ -172,8 +173,8 @@ int system_command(const char* line) {
   return platform().run_command(line);
 }
 
-void exit_program(int status) {
-  throw ProgramExit{status};
+void exit_program(int status, std::string for_stderr) {
+  throw ProgramExit{status, std::move(for_stderr)};
 }
 
 }  // namespace quilan
