@@ -1,11 +1,12 @@
 #include "app/menu_keys.h"
 
 #include "app/commands.h"
-#include "app/state.h"
+#include "directory/directory_state.h"
 #include "platform/conio.h"
 #include "screens/defaults_editor.h"
 #include "screens/help.h"
 #include "screens/main_screen.h"
+#include "state/run_state.h"
 #include "ui/beep.h"
 #include "ui/clock.h"
 #include "ui/colours.h"
@@ -85,11 +86,11 @@ void two_code_key() {
       screen2();
       break;
     case kEnd:
-      st.page = st.que_population / kRowsPerPage;
+      st.page = printer_dir.que_population / kRowsPerPage;
       screen2();
       break;
     case kPgDn:
-      if (st.que_population / kRowsPerPage > st.page) ++st.page;
+      if (printer_dir.que_population / kRowsPerPage > st.page) ++st.page;
       screen2();
       break;
     default:

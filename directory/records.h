@@ -5,6 +5,11 @@
 
 namespace quilan {
 
+// The printer list holds at most this many queues of a login.
+inline constexpr int kMaxQueues = 60;
+// Entries of the description list; only the first kMaxQueues are ever filled.
+inline constexpr int kQueueMessages = 70;
+
 // The first 12 bytes of a table's header, little-endian on disk.
 struct dbf_header {
   std::int8_t version;

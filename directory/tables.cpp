@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/state.h"
+#include "directory/directory_state.h"
 #include "platform/conio.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
@@ -25,11 +25,11 @@ constexpr TableNames kQueuesNames = {"queues.dbf", "k:\\shared\\prntr\\queues.db
 constexpr const TableNames* kTables[] = {&kPrinterNames, &kQueuesNames};
 
 void open_under_either(int& handle, const TableNames& names) {
-  std::strcpy(st.tm_file, names.here);
-  handle = open_table(st.tm_file);
+  std::strcpy(printer_dir.tm_file, names.here);
+  handle = open_table(printer_dir.tm_file);
   if (handle >= 0) return;
-  std::strcpy(st.tm_file, names.on_k);
-  handle = open_table(st.tm_file);
+  std::strcpy(printer_dir.tm_file, names.on_k);
+  handle = open_table(printer_dir.tm_file);
 }
 
 constexpr std::size_t kPrefixLength = 12;
@@ -67,20 +67,20 @@ void read_prefix(int handle, dbf_header& header) {
 }
 
 void open_files() {
-  open_under_either(st.prn1, kPrinterNames);
-  if (st.prn1 < 0) file_error();
-  open_under_either(st.prn2, kQueuesNames);
-  if (st.prn2 < 0) {
+  open_under_either(printer_dir.prn1, kPrinterNames);
+  if (printer_dir.prn1 < 0) file_error();
+  open_under_either(printer_dir.prn2, kQueuesNames);
+  if (printer_dir.prn2 < 0) {
     // The run may end without the process ending (a test, for one): release the table
     // that did open rather than leave it open and locked.
-    close_table(st.prn1);
+    close_table(printer_dir.prn1);
     file_error();
   }
 }
 
 void get_headers() {
-  read_prefix(st.prn1, st.db_file1);
-  read_prefix(st.prn2, st.db_file2);
+  read_prefix(printer_dir.prn1, printer_dir.db_file1);
+  read_prefix(printer_dir.prn2, printer_dir.db_file2);
 }
 
 namespace {
@@ -103,7 +103,7 @@ std::string paths_tried(const TableNames& names) {
 std::string tables_not_opened() {
   std::string lines;
   for (const TableNames* names : kTables)
-    if (std::strcmp(st.tm_file, names->on_k) == 0) lines += paths_tried(*names);
+    if (std::strcmp(printer_dir.tm_file, names->on_k) == 0) lines += paths_tried(*names);
   return lines;
 }
 
@@ -116,7 +116,7 @@ void file_error() {
   gotoxy(6, 21);
   // The name is written as glyphs, like every text that is not the program's own.
   cprintf("Required file  ");
-  cputs_glyphs(st.tm_file);
+  cputs_glyphs(printer_dir.tm_file);
   cprintf(" doesn't exist.\n");
   gotoxy(6, 22);
   cprintf("Please call the Help Desk.  Program is ending.");

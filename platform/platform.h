@@ -7,18 +7,9 @@
 #include <string>
 
 #include "platform/console_model.h"
+#include "platform/dos_time.h"
 
 namespace quilan {
-
-// Time of day and date, member for member as the DOS records lay them out.
-struct time {
-  std::uint8_t ti_min, ti_hour, ti_hund, ti_sec;
-};
-struct date {
-  std::int16_t da_year;
-  std::int8_t da_day;
-  std::int8_t da_mon;
-};
 
 class Platform {
  public:

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "app/state.h"
 #include "platform/conio.h"
 #include "screens/help.h"
 #include "screens/placed_text.h"
+#include "state/run_state.h"
 #include "ui/beep.h"
 #include "ui/clock.h"
 #include "ui/colours.h"
@@ -74,11 +74,11 @@ bool enable_field() {
 struct Toggle {
   void (*help)();
   int column;
-  int State::*setting;
+  int RunState::*setting;
   bool tick_in_lower_case;
 };
-constexpr Toggle kBanner{banner_scr, 23, &State::ban, false};
-constexpr Toggle kFormFeed{formf_scr, 40, &State::formf, true};
+constexpr Toggle kBanner{banner_scr, 23, &RunState::ban, false};
+constexpr Toggle kFormFeed{formf_scr, 40, &RunState::formf, true};
 
 bool toggle_field(const Toggle& field) {
   field.help();

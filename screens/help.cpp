@@ -1,8 +1,8 @@
 #include "screens/help.h"
 
-#include "app/state.h"
 #include "platform/conio.h"
 #include "screens/placed_text.h"
+#include "state/run_state.h"
 #include "ui/clock.h"
 #include "ui/colours.h"
 #include "ui/rect.h"

@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "app/state.h"
+#include "directory/directory_state.h"
 #include "platform/conio.h"
 #include "screens/placed_text.h"
+#include "state/run_state.h"
 #include "ui/clock.h"
 #include "ui/colours.h"
 #include "ui/rect.h"
@@ -42,13 +43,13 @@ bool shows_letter(const char* name) {
 
 void list_row(int k) {
   const int p = st.page * kRowsPerPage + k;
-  if (p >= st.que_population) return;
+  if (p >= printer_dir.que_population) return;
   gotoxy(4, 6 + k);
   cprintf("(%c) ", 'B' + k);
-  cputs_glyphs(st.display_line[p]);
+  cputs_glyphs(printer_dir.display_line[p]);
   cprintf("  ");
-  cputs_glyphs(st.queue_mess[p]);
-  if (!shows_letter(st.display_line[p])) text_at(4, 6 + k, "    ");
+  cputs_glyphs(printer_dir.queue_mess[p]);
+  if (!shows_letter(printer_dir.display_line[p])) text_at(4, 6 + k, "    ");
 }
 
 }  // namespace
@@ -77,15 +78,15 @@ void screen1() {
 void screen2() {
   norm_vid();
   clrWin(4, 6, 78, 13);
-  if (st.que_population > kRowsPerPage) {
+  if (printer_dir.que_population > kRowsPerPage) {
     st.limit = kRowsPerPage;
     norm_vid();
     text_at(2, 17, "<Pg Up>, <Pg Dn>, <Home>, <End> to scroll printer choices");
   } else {
-    st.limit = st.que_population;
+    st.limit = printer_dir.que_population;
     st.page = 0;
   }
-  if (st.que_population > kRowsPerPage - 1) {
+  if (printer_dir.que_population > kRowsPerPage - 1) {
     gotoxy(70, 14);
     cprintf("screen %d", st.page + 1);
   }
