@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "directory/directory_state.h"
+#include "directory/records.h"
 #include "platform/conio.h"
 #include "screens/placed_text.h"
 #include "state/run_state.h"
@@ -12,8 +13,6 @@
 
 namespace quilan {
 namespace {
-
-constexpr int kRowsPerPage = 8;
 
 // The static texts of the list frame, the key help and the settings lines, in the order
 // they are written.
