@@ -8,6 +8,7 @@
 #include "directory/directory_state.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 
 namespace quilan {
@@ -30,7 +31,7 @@ std::string queue_of_row(int r) {
 std::vector<PrinterRow> rows_with(const std::string& login, int first, int last, int n) {
   std::vector<PrinterRow> rows;
   for (int r = 0; r < n; ++r) {
-    const std::string other = (r < first ? "!" : "~") + std::to_string(r);
+    const std::string other = test::numbered(r < first ? "!" : "~", r);
     rows.push_back({r >= first && r <= last ? login : other, queue_of_row(r)});
   }
   return rows;
