@@ -4,6 +4,7 @@ Every wait is bounded; an assertion that fails shows the screen as the test saw 
 The program, the stand-ins and the source tree come from the environment that ctest
 sets: QUILAN3_BINARY, QUILAN_NETUTILS, QUILAN_SOURCE_DIR.
 """
+import array
 import fcntl
 import functools
 import os
@@ -133,6 +134,14 @@ class Session:
     def send(self, data):
         os.write(self.master, data)
 
+    def wait_until_read(self):
+        """Waits until the program has read every byte sent to it."""
+        def unread(s):
+            count = array.array("i", [0])
+            fcntl.ioctl(s.slave, termios.FIONREAD, count)
+            return count[0]
+        self.wait_for(lambda s: unread(s) == 0, "the program to read what was typed")
+
     def key(self, capability, *parameters):
         return key(self.term, capability, *parameters)
 
@@ -198,4 +207,11 @@ class SessionTest(unittest.TestCase):
         """A run on a terminal of its own, closed when the test ends."""
         s = Session(**kwargs)
         self.addCleanup(s.close)
+        return s
+
+    def menu(self, **kwargs):
+        """A run that has drawn its menu and since sent nothing but the clock."""
+        s = self.session(**kwargs)
+        s.wait_for_menu()
+        s.settle()
         return s

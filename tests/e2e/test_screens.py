@@ -13,12 +13,6 @@ def queues_of(login):
 
 
 class Screens(SessionTest):
-    def menu(self, **kwargs):
-        s = self.session(**kwargs)
-        s.wait_for_menu()
-        s.settle()
-        return s
-
     def picture(self, s, rows=range(3, 26)):
         """What rows show, characters and colours, the clock left out."""
         return ([s.text(r) for r in rows], [s.screen.attribute_runs(r, 16) for r in rows],
