@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "directory/directory_state.h"
+#include "directory/records.h"
 #include "platform/conio.h"
 #include "screens/defaults_editor.h"
 #include "screens/help.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kEnter = 13, kEsc = 27;
 constexpr int kF1 = 0x3B, kF2 = 0x3C, kHome = 0x47, kPgUp = 0x49, kEnd = 0x4F, kPgDn = 0x51;
-constexpr int kRowsPerPage = 8;
 
 // The list row, 1 for B up to 8 for I, that a printer letter of either case names; 0 for
 // every other key ('A' included).

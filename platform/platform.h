@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/console_model.h"
 #include "platform/dos_time.h"
@@ -49,8 +50,11 @@ class Platform {
 // so that a test can run the program more than once in one process.
 struct ProgramExit {
   int status;
+  // Lines for standard error, each ending in a line feed: written only once the terminal
+  // is given back, where the user can read them and they spoil no screen.
+  std::string for_stderr = {};
 };
 
-[[noreturn]] void exit_program(int status);
+[[noreturn]] void exit_program(int status, std::string for_stderr = {});
 
 }  // namespace quilan

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/conio.h"
+#include "tests/support/screen_dump.h"
 
 namespace quilan {
 namespace {
@@ -86,6 +87,24 @@ TEST(Conio, ReadLineEditsAndRefusesBeyondItsLength) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&vc.screen().at(13, 15).ch), 1), "a");
   EXPECT_EQ(vc.screen().at(16, 15).ch, 'd');
   EXPECT_EQ(vc.screen().at(17, 15).ch, ' ');
+}
+
+// Text from data, and the characters of a typed line, are glyphs: a BEL among them rings
+// nothing, a BS moves nothing back.
+TEST(Conio, DataAndTypedLinesAreWrittenAsGlyphs) {
+  VirtualConsole vc;
+  bind_platform(&vc);
+  vc.type_ahead("a{0x07}{0x1B}{Enter}");
+  gotoxy(1, 2);
+  cputs_glyphs("\a\b\r\nx");
+  gotoxy(1, 3);
+  char line[5];
+  read_line(line, 4, [] {});
+  bind_platform(nullptr);
+  EXPECT_STREQ(line, "a\a\x1b");
+  EXPECT_EQ(test::cells_bytes(vc.screen().cells(), 2, 1, 5), "\a\b\r\nx");
+  EXPECT_EQ(test::cells_bytes(vc.screen().cells(), 3, 1, 3), "a\a\x1b");
+  EXPECT_TRUE(vc.tones().empty());
 }
 
 TEST(Conio, AnsiClearOnStandardOutputResetsTheConsole) {
