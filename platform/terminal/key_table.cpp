@@ -177,12 +177,13 @@ std::span<const TerminfoKey> terminfo_keys() {
 
 std::vector<KeyBinding> key_bindings(const TerminalCapabilities& caps) {
   std::vector<KeyBinding> out;
-  for (const auto& [name, bytes] : caps.keys)
+  for (const auto& entry : caps.keys) {
+    const std::string& bytes = entry.second;
+    const auto bound = [&bytes](const KeyBinding& b) { return b.bytes == bytes; };
     for (const TerminfoKey& key : kTerminfoKeys)
-      if (name == key.name && !bytes.empty() &&
-          std::none_of(out.begin(), out.end(),
-                       [&](const KeyBinding& b) { return b.bytes == bytes; }))
+      if (entry.first == key.name && !bytes.empty() && std::none_of(out.begin(), out.end(), bound))
         out.push_back({bytes, key.key});
+  }
   return out;
 }
 
