@@ -87,7 +87,7 @@ int run_menu(Platform& p) {
   } catch (const ProgramExit& e) {
     return e.status;
   }
-  return 0;
+  return ending_status();
 }
 
 }  // namespace quilan
