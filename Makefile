@@ -20,7 +20,10 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Developers' build: the tests, with warnings as errors.
+test: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DQUILAN_TESTS=ON -DQUILAN_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The menu in this terminal, in examples/ (its tables rebuilt when their CSV changed), as
@@ -29,7 +32,7 @@ test: build
 run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target quilan3 capture capture_exe endcap pconsole \
 	  sample_directory
-	cd examples && USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
+	cd '$(RUN_BUILD)/examples' && USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
 	  XDG_STATE_HOME='$(RUN_BUILD)/state' '$(RUN_BUILD)/quilan3'
 
 # quilan3, quilan3-dir and the stand-ins under PREFIX (make install PREFIX=$HOME/.local).

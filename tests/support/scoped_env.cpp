@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace quilan::testing {
+namespace quilan::test {
 
 ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
   if (const char* old = std::getenv(name_.c_str())) previous_ = old;
@@ -21,4 +21,4 @@ ScopedEnv::~ScopedEnv() {
     unsetenv(name_.c_str());
 }
 
-}  // namespace quilan::testing
+}  // namespace quilan::test

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace quilan::testing {
+namespace quilan::test {
 
 // Sets (or, with no value, removes) a variable of the process environment for its lifetime.
 class ScopedEnv {
@@ -17,4 +17,4 @@ class ScopedEnv {
   std::optional<std::string> previous_;
 };
 
-}  // namespace quilan::testing
+}  // namespace quilan::test
