@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,6 +24,10 @@ constexpr int kMinColumns = kColumns, kMinRows = kRows - 1;
 constexpr const char* kNeeds = "QUILAN3 needs at least 80 columns and 24 rows";
 // The underline shape of the DOS cursor (DECSCUSR 4, steady underline).
 constexpr int kUnderlineCursor = 4;
+// On a terminal of the ANSI family, the modes that terminfo has no capability for: origin
+// mode, the mouse reports (normal, button, any motion; UTF-8, SGR and urxvt forms),
+// focus reports and bracketed paste, all off. Such terminals ignore a mode they lack.
+constexpr const char* kAnsiModesOff = "\x1b[?6;1000;1002;1003;1005;1006;1015;1004;2004l";
 
 termios terminal_modes() {
   termios t{};
@@ -115,8 +120,21 @@ TerminalPlatform::TerminalPlatform()
 
 TerminalPlatform::~TerminalPlatform() {
   present(leave_bytes(screen().cursor_column(), screen().cursor_row(), writer_.size().rows));
-  tcsetattr(STDIN_FILENO, TCSANOW, &normal_);
+  try {
+    set_modes(STDIN_FILENO, normal_, "give the terminal back its modes");
+  } catch (const TerminalError& e) {
+    std::fprintf(stderr, "quilan3: %s\n", e.what());
+  }
   remove_signal_handlers();
+}
+
+std::string TerminalPlatform::command_modes_bytes() const {
+  const TerminalCapabilities& caps = writer_.capabilities();
+  std::string out = caps.rmcup;
+  if (caps.cup.starts_with("\x1b[")) out += kAnsiModesOff;
+  out += caps.rmir + caps.rmacs;
+  if (caps.am) out += caps.smam;
+  return out;
 }
 
 std::string TerminalPlatform::leave_bytes(int column, int row, int scrolling_rows) const {
@@ -131,8 +149,7 @@ std::string TerminalPlatform::leave_bytes(int column, int row, int scrolling_row
 }
 
 void TerminalPlatform::enter_program_mode() {
-  const termios program = program_modes(normal_);
-  tcsetattr(STDIN_FILENO, TCSANOW, &program);
+  set_modes(STDIN_FILENO, program_modes(normal_), "put the terminal in program mode");
   const TerminalCapabilities& caps = writer_.capabilities();
   pending_ += caps.smkx + expand(caps.Ss, kUnderlineCursor);
 }
@@ -143,8 +160,9 @@ void TerminalPlatform::take_size() {
   const TerminalSize size = current_size(writer_.capabilities());
   writer_.resize(size);
   writer_.repaint();
-  // A signal leaves the cursor where the shell's prompt goes after a normal end.
-  set_restore_bytes(leave_bytes(1, kRows - 1, size.rows));
+  // A signal leaves the cursor where the shell's prompt goes after a normal end, and may
+  // come while a command has the terminal.
+  set_restore_bytes(command_modes_bytes() + leave_bytes(1, kRows - 1, size.rows));
   too_small_ = too_small(size);
   if (too_small_) {
     const TerminalCapabilities& caps = writer_.capabilities();
@@ -286,17 +304,21 @@ int TerminalPlatform::current_drive() {
 // The command gets the terminal in its normal modes, the cursor visible where the console
 // has it and, on a terminal taller than the console, a scrolling region of the console's
 // rows. Afterwards the terminal holds the command's output, which the frames leave alone
-// until the program writes over it.
+// until the program writes over it, and every mode the console relies on is put back,
+// whatever the command left. An ending signal during the command ends the program once
+// the command has ended.
 int TerminalPlatform::run_command(const char* line) {
   present(leave_bytes(screen().cursor_column(), screen().cursor_row(), kRows));
-  tcsetattr(STDIN_FILENO, TCSANOW, &normal_);
+  set_modes(STDIN_FILENO, normal_, "give the terminal its normal modes for a command");
   int status = 0;
   {
     CommandSignals during_command;
     status = run_command_line(line);
+    if (const int sig = during_command.ending_signal()) end_as_signalled(sig);
   }
-  const TerminalSize size = writer_.size();
-  if (size.rows > kRows) pending_ += expand(writer_.capabilities().csr, 0, size.rows - 1);
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) make_blocking(fd);
+  pending_ +=
+      command_modes_bytes() + expand(writer_.capabilities().csr, 0, writer_.size().rows - 1);
   enter_program_mode();
   writer_.command_ran();
   // A stop and continue during the command was the command's: nothing to repaint.

@@ -57,6 +57,10 @@ class TerminalPlatform : public Platform {
   // visibility and keypad, with the cursor at (column, row) and, on a terminal taller
   // than the console, a scrolling region of `scrolling_rows` rows.
   std::string leave_bytes(int column, int row, int scrolling_rows) const;
+  // The bytes that switch off what a command may have left on: the alternate screen,
+  // origin mode, mouse reports, insert mode and the alternate character set; and switch
+  // line wrapping back on where the console relies on it.
+  std::string command_modes_bytes() const;
 
   termios normal_;
   FrameWriter writer_;
