@@ -124,7 +124,7 @@ class TerminalHandling(SessionTest):
         s.wait_for(lambda s: "User: LAB7" in s.text(3) and "Enter your choice:" in s.text(18)
                    and "LAB7_DOT" in s.text(7), "the menu repainted")
         self.assertEqual(s.wait_exit(), 0, s.dump())
-        self.assertEqual(s.capture_state()[:2], ["queue", "LAB7_DOT"])
+        self.assertIn("queue LAB7_DOT", s.capture_state())
 
     def test_on_a_tall_terminal_command_output_scrolls_inside_the_console(self):
         bin_dir = tempfile.mkdtemp(prefix="quilan3-bin-")
