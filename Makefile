@@ -20,32 +20,35 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Developers' build: the tests, with warnings as errors.
+test: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DQUILAN_TESTS=ON -DQUILAN_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The menu in this terminal, in examples/ (its tables rebuilt when their CSV changed), as
+# The menu in this terminal, in the sample directory (built from examples/), as
 # the login LAB7 unless make run USER=<login>, with this build's print utilities first on
 # PATH, talking to a private print server for the sample site in the build folder; their
 # state, and the print settings they write, stay under the build folder too.
 PRINT_SERVER = $(RUN_BUILD)/print-server
 RUN_ENV = USER='$(RUN_USER)' CUPS_USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
   HOME='$(RUN_BUILD)/home' XDG_STATE_HOME='$(RUN_BUILD)/state'
-WITH_PRINT_SERVER = /usr/bin/python3 ../tools/print-server/print_server.py run --site . \
-  '$(PRINT_SERVER)' --
+WITH_PRINT_SERVER = /usr/bin/python3 '$(CURDIR)/tools/print-server/print_server.py' run \
+  --site '$(CURDIR)/examples' '$(PRINT_SERVER)' --
 RUN_TARGETS = quilan3 capture capture_exe endcap pconsole sample_directory
 
 run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	mkdir -p '$(RUN_BUILD)/home'
-	cd examples && $(RUN_ENV) $(WITH_PRINT_SERVER) '$(RUN_BUILD)/quilan3'
+	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) $(WITH_PRINT_SERVER) '$(RUN_BUILD)/quilan3'
 
-# A shell in examples/ as make run sets it up, with CUPS_SERVER naming the private server:
+# A shell in the sample directory as make run sets it up, CUPS_SERVER naming the server:
 # run quilan3, lp a file, and see it arrive in the sink. The server stops when it ends.
 shell: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	mkdir -p '$(RUN_BUILD)/home'
 	@echo "CUPS_SERVER=$(PRINT_SERVER)/cups.sock, HOME=$(RUN_BUILD)/home; exit ends the server."
-	cd examples && $(RUN_ENV) PATH='$(RUN_BUILD)':'$(RUN_BUILD)/netutils':"$$PATH" \
+	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) PATH='$(RUN_BUILD)':'$(RUN_BUILD)/netutils':"$$PATH" \
 	  $(WITH_PRINT_SERVER) "$${SHELL:-/bin/sh}"
 
 # quilan3, quilan3-dir and the stand-ins under PREFIX (make install PREFIX=$HOME/.local).

@@ -1,11 +1,13 @@
 #include "app/menu_keys.h"
 
 #include "app/commands.h"
-#include "app/state.h"
+#include "directory/directory_state.h"
+#include "directory/records.h"
 #include "platform/conio.h"
 #include "screens/defaults_editor.h"
 #include "screens/help.h"
 #include "screens/main_screen.h"
+#include "state/run_state.h"
 #include "ui/beep.h"
 #include "ui/clock.h"
 #include "ui/colours.h"
@@ -16,7 +18,6 @@ namespace {
 
 constexpr int kEnter = 13, kEsc = 27;
 constexpr int kF1 = 0x3B, kF2 = 0x3C, kHome = 0x47, kPgUp = 0x49, kEnd = 0x4F, kPgDn = 0x51;
-constexpr int kRowsPerPage = 8;
 
 // The list row, 1 for B up to 8 for I, that a printer letter of either case names; 0 for
 // every other key ('A' included).
@@ -85,11 +86,11 @@ void two_code_key() {
       screen2();
       break;
     case kEnd:
-      st.page = st.que_population / kRowsPerPage;
+      st.page = printer_dir.que_population / kRowsPerPage;
       screen2();
       break;
     case kPgDn:
-      if (st.que_population / kRowsPerPage > st.page) ++st.page;
+      if (printer_dir.que_population / kRowsPerPage > st.page) ++st.page;
       screen2();
       break;
     default:

@@ -4,20 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/console_model.h"
+#include "platform/dos_time.h"
 
 namespace quilan {
-
-// Time of day and date, member for member as the DOS records lay them out.
-struct time {
-  std::uint8_t ti_min, ti_hour, ti_hund, ti_sec;
-};
-struct date {
-  std::int16_t da_year;
-  std::int8_t da_day;
-  std::int8_t da_mon;
-};
 
 class Platform {
  public:
@@ -52,8 +44,11 @@ class Platform {
 // so that a test can run the program more than once in one process.
 struct ProgramExit {
   int status;
+  // Lines for standard error, each ending in a line feed: written only once the terminal
+  // is given back, where the user can read them and they spoil no screen.
+  std::string for_stderr = {};
 };
 
-[[noreturn]] void exit_program(int status);
+[[noreturn]] void exit_program(int status, std::string for_stderr = {});
 
 }  // namespace quilan

@@ -1,11 +1,15 @@
 #include "ui/clock.h"
 
-#include "app/state.h"
 #include "platform/conio.h"
 #include "ui/colours.h"
 
 namespace quilan {
 namespace {
+
+// The clock's last readings: the time as shown (hour already on the 12-hour dial) and
+// the date.
+struct time t;
+struct date today;
 
 // One pass of the idle wait: the clock in the title bar's colours, then yellow on blue and
 // the cursor hidden.
@@ -19,18 +23,18 @@ void clock_pass() {
 }  // namespace
 
 void pTime() {
-  gettime(&st.t);
+  gettime(&t);
   gotoxy(69, 2);
   const char* ampm = "am";
-  if (st.t.ti_hour == 12) ampm = " pm";
-  if (st.t.ti_hour > 12) {
-    st.t.ti_hour -= 12;
+  if (t.ti_hour == 12) ampm = " pm";
+  if (t.ti_hour > 12) {
+    t.ti_hour -= 12;
     ampm = "pm";
   }
-  cprintf("%d", st.t.ti_hour);
-  cprintf(st.t.ti_min < 10 ? ":0%d" : ":%d", st.t.ti_min);
-  cprintf(st.t.ti_sec < 10 ? ":0%d" : ":%d", st.t.ti_sec);
-  gotoxy(st.t.ti_hour > 9 ? 77 : 76, 2);
+  cprintf("%d", t.ti_hour);
+  cprintf(t.ti_min < 10 ? ":0%d" : ":%d", t.ti_min);
+  cprintf(t.ti_sec < 10 ? ":0%d" : ":%d", t.ti_sec);
+  gotoxy(t.ti_hour > 9 ? 77 : 76, 2);
   cprintf("%s", ampm);
 }
 
@@ -42,9 +46,9 @@ void calltime() {
 }
 
 void pDate() {
-  getdate(&st.today);
+  getdate(&today);
   gotoxy(58, 2);
-  cprintf("%d/%d/%d", st.today.da_mon, st.today.da_day, st.today.da_year);
+  cprintf("%d/%d/%d", today.da_mon, today.da_day, today.da_year);
 }
 
 void time_on_scr() {

@@ -9,8 +9,6 @@
 #include <set>
 #include <sstream>
 
-#include "app/state.h"
-#include "directory/orders.h"
 #include "directory/records.h"
 #include "tools/netutils/print_server.h"
 #include "tools/quilan3_dir/csv.h"
