@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kName = "capture";
 
 int show(const Connection& connection, const CaptureRecord& record) {
-  const Destinations dests(connection);
+  const Destinations dests(connection, Destinations::Which::default_only);
   const PrintTarget target = print_target(connection, dests, record);
   std::printf("%s\n", target_line(target, connection).c_str());
   if (const std::string options = target_options(target); !options.empty())
@@ -62,7 +62,7 @@ int to_file(const Connection& connection, const std::filesystem::path& file, Cap
   if (!save_record(file, record)) return fail(kName, "cannot write " + file.string());
   std::printf("Printing is not redirected to %s: CUPS cannot capture into a file.\n",
               printable(target).c_str());
-  const Destinations dests(connection);
+  const Destinations dests(connection, Destinations::Which::default_only);
   std::printf("%s\n", target_line(print_target(connection, dests, record), connection).c_str());
   return 1;
 }

@@ -28,12 +28,15 @@ bool lists_mail_scheme(http_t* http, cups_dest_t* dest) {
 }  // namespace
 
 DestinationSupport::DestinationSupport(const Connection& connection, cups_dest_t* dest)
-    : http_(connection.http()), dest_(dest), info_(cupsCopyDestInfo(http_, dest)) {
-  mail_ = lists_mail_scheme(http_, dest);
-}
+    : http_(connection.http()), dest_(dest), info_(cupsCopyDestInfo(http_, dest)) {}
 
 DestinationSupport::~DestinationSupport() {
   cupsFreeDestInfo(info_);
+}
+
+bool DestinationSupport::notifies_by_mail() const {
+  if (!mail_) mail_ = lists_mail_scheme(http_, dest_);
+  return *mail_;
 }
 
 bool DestinationSupport::accepts(const Option& option) const {

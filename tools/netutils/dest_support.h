@@ -3,6 +3,8 @@
 
 #include <cups/cups.h>
 
+#include <optional>
+
 #include "capture_state.h"
 #include "print_server.h"
 
@@ -17,14 +19,14 @@ class DestinationSupport {
 
   // Whether a job to the destination may carry the option with this value.
   bool accepts(const Option& option) const;
-  // Whether the server sends job notices by mail.
-  bool notifies_by_mail() const { return mail_; }
+  // Whether the server sends job notices by mail (asked on first use).
+  bool notifies_by_mail() const;
 
  private:
   http_t* http_;
   cups_dest_t* dest_;
   cups_dinfo_t* info_;
-  bool mail_ = false;
+  mutable std::optional<bool> mail_;
 };
 
 }  // namespace quilan::netutils

@@ -21,7 +21,7 @@ int main(int argc, char**) {
   undo_capture(dests, record);
   if (!dests.save()) return fail(kName, "cannot write the print settings: " + last_error());
   if (!save_record(*file, {})) return fail(kName, "cannot write " + file->string());
-  const Destinations now(connection);
+  const Destinations now(connection, Destinations::Which::default_only);
   std::printf("Capturing ended. %s\n",
               target_line(print_target(connection, now, {}), connection).c_str());
   return 0;

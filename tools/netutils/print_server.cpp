@@ -28,8 +28,14 @@ std::string Connection::failure() const {
   return "cannot reach the print server " + server_ + ": " + last_error();
 }
 
-Destinations::Destinations(const Connection& connection) : http_(connection.http()) {
-  count_ = cupsGetDests2(http_, &dests_);
+Destinations::Destinations(const Connection& connection, Which which) : http_(connection.http()) {
+  if (which == Which::all) {
+    count_ = cupsGetDests2(http_, &dests_);
+    return;
+  }
+  dests_ = cupsGetNamedDest(http_, nullptr, nullptr);
+  count_ = dests_ ? 1 : 0;
+  if (dests_) dests_->is_default = 1;
 }
 
 Destinations::~Destinations() {

@@ -32,10 +32,12 @@ class Connection {
   std::string server_;
 };
 
-// The destinations the user may print to, with the user's own settings merged in.
+// The destinations the user may print to, with the user's own settings merged in: all
+// of them, or only the one a plain lp prints to, which costs the server less to send.
 class Destinations {
  public:
-  explicit Destinations(const Connection& connection);
+  enum class Which { all, default_only };
+  explicit Destinations(const Connection& connection, Which which = Which::all);
   ~Destinations();
   Destinations(const Destinations&) = delete;
   Destinations& operator=(const Destinations&) = delete;
