@@ -135,7 +135,7 @@ class TerminalHandling(SessionTest):
         self.assertIsNone(s.capture_state())
         s.send(b"c")
         self.assertEqual(s.wait_exit(), 0, s.dump())
-        self.assertEqual(s.capture_state()[:2], ["queue", "LAB7_DOT"])
+        self.assertIn("queue LAB7_DOT", s.capture_state())
 
     def test_ctrl_c_ends_while_the_terminal_is_too_small(self):
         s = self.shrunk_menu()
