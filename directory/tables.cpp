@@ -13,13 +13,6 @@
 namespace quilan {
 namespace {
 
-struct TableNames {
-  const char* here;  // in the current directory
-  const char* on_k;  // the site's copy on drive K:
-};
-constexpr TableNames kPrinterNames = {"printer.dbf", "k:\\shared\\prntr\\prntr.dbf"};
-constexpr TableNames kQueuesNames = {"queues.dbf", "k:\\shared\\prntr\\queues.dbf"};
-
 void open_under_either(int& handle, const TableNames& names) {
   std::strcpy(printer_dir.tm_file, names.here);
   handle = open_table(printer_dir.tm_file);
