@@ -16,7 +16,7 @@ PACKAGES = sh tools/ensure-packages.sh
 # $(call configure,FOLDER,CMAKE OPTIONS): configures a build folder the first time only.
 configure = test -f '$(1)/CMakeCache.txt' || cmake -S . -B '$(1)' $(2)
 
-.PHONY: all build test run install uninstall deb bench fuzz format format-check clean
+.PHONY: all build test run shell install uninstall deb bench fuzz format format-check clean
 
 all: build
 
@@ -27,21 +27,39 @@ build:
 
 # Developers' build: the tests, with warnings as errors.
 test:
-	@$(PACKAGES) build test
+	@$(PACKAGES) build print test
 	cmake -S . -B $(BUILD) -DQUILAN_SANITIZE=$(SANITIZE) -DQUILAN_TESTS=ON -DQUILAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The menu in this terminal, in examples/ (its tables rebuilt when their CSV changed), as
-# the login LAB7 unless make run USER=<login>, with the stand-ins for the network
-# utilities first on PATH and their state under the build folder.
+# The menu in this terminal, in the sample directory (built from examples/), as
+# the login LAB7 unless make run USER=<login>, with this build's print utilities first on
+# PATH, talking to a private print server for the sample site in the build folder; their
+# state, and the print settings they write, stay under the build folder too.
+PRINT_SERVER = $(RUN_BUILD)/print-server
+RUN_ENV = USER='$(RUN_USER)' CUPS_USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
+  HOME='$(RUN_BUILD)/home' XDG_STATE_HOME='$(RUN_BUILD)/state'
+WITH_PRINT_SERVER = /usr/bin/python3 '$(CURDIR)/tools/print-server/print_server.py' run \
+  --site '$(CURDIR)/examples' '$(PRINT_SERVER)' --
+RUN_TARGETS = quilan3 capture capture_exe endcap pconsole sample_directory
+
 run:
-	@$(PACKAGES) build
+	@$(PACKAGES) build print
 	@$(call configure,$(BUILD),-DQUILAN_SANITIZE=$(SANITIZE))
-	cmake --build $(BUILD) -j $(JOBS) --target quilan3 capture capture_exe endcap pconsole \
-	  sample_directory
-	cd '$(RUN_BUILD)/examples' && USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
-	  XDG_STATE_HOME='$(RUN_BUILD)/state' '$(RUN_BUILD)/quilan3'
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+	mkdir -p '$(RUN_BUILD)/home'
+	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) $(WITH_PRINT_SERVER) '$(RUN_BUILD)/quilan3'
+
+# A shell in the sample directory as make run sets it up, CUPS_SERVER naming the server:
+# run quilan3, lp a file, and see it arrive in the sink. The server stops when it ends.
+shell:
+	@$(PACKAGES) build print
+	@$(call configure,$(BUILD),-DQUILAN_SANITIZE=$(SANITIZE))
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+	mkdir -p '$(RUN_BUILD)/home'
+	@echo "CUPS_SERVER=$(PRINT_SERVER)/cups.sock, HOME=$(RUN_BUILD)/home; exit ends the server."
+	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) PATH='$(RUN_BUILD)':'$(RUN_BUILD)/netutils':"$$PATH" \
+	  $(WITH_PRINT_SERVER) "$${SHELL:-/bin/sh}"
 
 # A release build, stripped, under DESTDIR/PREFIX (make install PREFIX=$HOME/.local).
 # It never installs packages: it only names those that building needs.
