@@ -50,7 +50,7 @@ fs::path installed_utilities() {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   if (error) return {};
-  return self.parent_path().parent_path() / "libexec" / "quilan3";
+  return (self.parent_path() / QUILAN_UTILITIES_FROM_BIN).lexically_normal();
 }
 
 FoundProgram find_program(const std::string& name) {

@@ -18,7 +18,7 @@ struct FoundProgram {
 FoundProgram find_program(const std::string& name);
 
 // The folder of the utilities installed with this program: PREFIX/libexec/quilan3 for
-// PREFIX/bin/quilan3, whatever PREFIX is.
+// PREFIX/bin/quilan3, whatever PREFIX is (the install layout gives the way between).
 std::filesystem::path installed_utilities();
 
 }  // namespace quilan
