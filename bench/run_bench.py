@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import subjects, table  # noqa: E402
-from measures import frames, idle, keys, resources  # noqa: E402
+from measures import frames, idle, keys, least_stream, resources  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Families measured on each of the three menus, and how many runs each takes.
@@ -41,6 +41,10 @@ def main():
                        for menu in menus}
             for figure in figures[menus[0].name]:
                 result.add(figure, {m: figures[m][figure] for m in figures})
+        if not chosen or "least" in chosen:
+            for figure, value in least_stream.measure(build, workspace.directory,
+                                                      subjects.LOGIN).items():
+                result.add_single(figure, "{:,}".format(value))
         print(result.markdown())
     finally:
         workspace.close()
