@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import subjects, table  # noqa: E402
-from measures import frames, idle, keys, least_stream, resources  # noqa: E402
+from measures import frames, idle, keys, least_stream, lookup, resources  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Families measured on each of the three menus, and how many runs each takes.
@@ -45,6 +45,10 @@ def main():
             for figure, value in least_stream.measure(build, workspace.directory,
                                                       subjects.LOGIN).items():
                 result.add_single(figure, "{:,}".format(value))
+        if not chosen or "lookup" in chosen:
+            print("measuring lookup ...", file=sys.stderr)
+            for figure, value in lookup.measure(build).items():
+                result.add_single(figure, value)
         print(result.markdown())
     finally:
         workspace.close()

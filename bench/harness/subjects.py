@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import terminal_run
+from harness import binaries, terminal_run
 
 LOGIN = "ADMIN"
 # QUILAN3's clock: the right end of the title's second row changes once a second.
@@ -58,7 +58,7 @@ class Workspace:
         self.stamp = os.path.join(self.root, "stamp")
         os.makedirs(self.stubs)
         shutil.copytree(os.path.join(source, "examples"), self.directory)
-        stamp_binary = os.path.join(build, "bench", "exec_stamp")
+        stamp_binary = binaries.binary(build, "exec_stamp")
         for utility in ("capture", "capture.exe", "endcap", "pconsole"):
             os.symlink(stamp_binary, os.path.join(self.stubs, utility))
         help_file = os.path.join(self.root, "help.txt")
@@ -91,7 +91,7 @@ def subjects(workspace):
     peer_box = ["Choose the queue your printing goes to", "16", "80", "8"]
     env = workspace.env()
     return [
-        Subject("QUILAN3", [os.path.join(workspace.build, "quilan3")], workspace.directory,
+        Subject("QUILAN3", [binaries.binary(workspace.build, "quilan3")], workspace.directory,
                 env, choose=b"b", chooses_by_exec=True, help_key=terminal_key("kf1"),
                 clock=True, mask=CLOCK_CELLS),
         Subject("dialog", ["dialog", "--hfile", workspace.help_file, "--menu"] + peer_box + items,

@@ -9,7 +9,7 @@ import curses
 import os
 import subprocess
 
-from harness import terminal_run
+from harness import binaries, terminal_run
 
 COLUMNS, CELLS = 80, 80 * 25
 # DOS numbers its colours blue, green, cyan, red, ...; ANSI red, green, yellow, blue, ...
@@ -41,7 +41,7 @@ class Capabilities:
 def read_screen(build, directory, login):
     """The cells of the first screen: (pen, glyph bytes), pen (foreground, background,
     blink) in ANSI numbers."""
-    out = subprocess.run([os.path.join(build, "bench", "screen_cells"), directory, login],
+    out = subprocess.run([binaries.binary(build, "screen_cells"), directory, login],
                          capture_output=True, text=True, check=True).stdout.split("\n")
     cells = []
     for line in out[:CELLS]:
