@@ -7,7 +7,7 @@ RUN_BUILD = $(abspath $(BUILD))
 # The login always sets USER, so only a USER given on make's command line counts.
 RUN_USER := $(if $(filter command line,$(origin USER)),$(USER),LAB7)
 
-.PHONY: all deps build test run install fuzz format format-check clean
+.PHONY: all deps build test run install fuzz bench format format-check clean
 
 all: build
 
@@ -39,6 +39,16 @@ install: build
 # A bounded run of the table and key fuzzers (FUZZ_SECONDS each, default 60).
 fuzz: deps
 	sh tools/run-fuzzers.sh build-fuzz
+
+# The figures of the speed, bytes and memory budgets, QUILAN3 beside dialog and whiptail,
+# from a release build of its own (bench/RESULTS.md says what they mean).
+BENCH_BUILD ?= build-bench
+bench:
+	@sh tools/ensure-packages.sh bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG'
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilan3 quilan3-dir exec_stamp screen_cells \
+	  lookup_cost estimated_rows
+	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

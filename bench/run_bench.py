@@ -11,13 +11,27 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import subjects, table  # noqa: E402
-from measures import frames, idle, keys, least_stream, lookup, resources  # noqa: E402
+from harness import budgets, subjects, table  # noqa: E402
+from measures import (frames, idle, keys, least_stream, lookup, morning_peak,  # noqa: E402
+                      resources, scripts)
 
-SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-# Families measured on each of the three menus, and how many runs each takes.
+# Families measured on each of the three menus, and the option giving their runs.
 SIDE_BY_SIDE = (("keys", keys, "repeats"), ("frames", frames, "repeats"),
                 ("resources", resources, "repeats"), ("idle", idle, "idle_repeats"))
+# Families of QUILAN3 alone.
+ALONE = (("least", least_stream), ("lookup", lookup), ("peak", morning_peak),
+         ("scripts", scripts))
+
+
+def judge(result):
+    """Fills the budget column of each figure that has a budget."""
+    limits = {}
+    for _, family, *_ in SIDE_BY_SIDE + ALONE:
+        limits.update(family.BUDGETS)
+    rows = result.by_figure()
+    for figure, values in result.rows:
+        if figure in limits:
+            values["budget"] = budgets.judge(values, rows, limits[figure])
 
 
 def main():
@@ -25,30 +39,27 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--repeats", type=int, default=15)
     parser.add_argument("--idle-repeats", type=int, default=3)
-    parser.add_argument("--only", default="", help="comma-separated families")
+    parser.add_argument("--only", default="", help="comma-separated families: " + ", ".join(
+        name for name, *_ in SIDE_BY_SIDE + ALONE))
     args = parser.parse_args()
     chosen = set(filter(None, args.only.split(",")))
-    build = os.path.abspath(args.build)
-    workspace = subjects.Workspace(build, SOURCE)
+    workspace = subjects.Workspace(os.path.abspath(args.build), subjects.SOURCE)
     try:
         menus = subjects.subjects(workspace)
-        result = table.Table(menu.name for menu in menus)
+        result = table.Table([menu.name for menu in menus] + ["budget"])
         for name, family, repeats in SIDE_BY_SIDE:
-            if chosen and name not in chosen:
-                continue
-            print("measuring %s ..." % name, file=sys.stderr)
-            figures = {menu.name: family.measure(menu, workspace, getattr(args, repeats))
-                       for menu in menus}
-            for figure in figures[menus[0].name]:
-                result.add(figure, {m: figures[m][figure] for m in figures})
-        if not chosen or "least" in chosen:
-            for figure, value in least_stream.measure(build, workspace.directory,
-                                                      subjects.LOGIN).items():
-                result.add_single(figure, "{:,}".format(value))
-        if not chosen or "lookup" in chosen:
-            print("measuring lookup ...", file=sys.stderr)
-            for figure, value in lookup.measure(build).items():
-                result.add_single(figure, value)
+            if not chosen or name in chosen:
+                print("measuring %s ..." % name, file=sys.stderr)
+                figures = {menu.name: family.measure(menu, workspace, getattr(args, repeats))
+                           for menu in menus}
+                for figure in figures[menus[0].name]:
+                    result.add(figure, {m: figures[m][figure] for m in figures})
+        for name, family in ALONE:
+            if not chosen or name in chosen:
+                print("measuring %s ..." % name, file=sys.stderr)
+                for figure, value in family.measure(menus[0], workspace).items():
+                    result.add_single(figure, value)
+        judge(result)
         print(result.markdown())
     finally:
         workspace.close()

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when they are missing and
-# we run as root; otherwise names the one command that installs them.
+# we run as root; otherwise names the one command that installs them. With the argument
+# "bench", also what make bench needs: the two peer menus and strace.
 set -e
 needed="g++ cmake make pkg-config libgtest-dev libncurses-dev python3 console-data \
 python3-pyte python3-dbf python3-dbfread tmux clang-format clang libclang-rt-dev libbenchmark-dev"
+[ "$1" = bench ] && needed="$needed dialog whiptail strace"
 missing=""
 for pkg in $needed; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||

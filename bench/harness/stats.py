@@ -31,6 +31,20 @@ class Figure:
         return text
 
 
+class Joined:
+    """Figures shown together in one cell; the first is the one budgets look at."""
+
+    def __init__(self, *parts):
+        self.parts = parts
+
+    def median(self):
+        return self.parts[0].median() if hasattr(self.parts[0], "median") else self.parts[0]
+
+    def __str__(self):
+        return " / ".join("{:,}".format(p) if isinstance(p, int) else str(p)
+                          for p in self.parts)
+
+
 def ms(digits=2):
     """A time taken in monotonic nanoseconds, shown in milliseconds."""
     return Figure("ms", 1e6, digits)

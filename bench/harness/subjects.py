@@ -10,6 +10,7 @@ import tempfile
 from harness import binaries, terminal_run
 
 LOGIN = "ADMIN"
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # QUILAN3's clock: the right end of the title's second row changes once a second.
 CLOCK_CELLS = tuple((column, 1) for column in range(57, 80))
 

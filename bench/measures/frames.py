@@ -1,6 +1,19 @@
 """What painting costs: the first complete frame (bytes, time from the start) and the
 PgDn redraw (bytes)."""
-from harness import actions, stats, subjects
+from harness import actions, budgets, stats, subjects
+from measures import least_stream
+
+FIRST_BYTES = "bytes of the first complete frame"
+PAGE_BYTES = "bytes of the PgDn redraw"
+FIRST_TIME = "time to the first complete frame"
+# The design's pause before the first reading of the clock, and the 5 ms allowed beyond.
+FIRST_TIME_LIMIT_MS = 80 + 5
+BUDGETS = {
+    FIRST_BYTES: budgets.every(budgets.figure(least_stream.WITH_REP, 1.1),
+                               budgets.fixed(1600)),
+    PAGE_BYTES: budgets.peer("whiptail", strict=True),
+    FIRST_TIME: budgets.fixed(FIRST_TIME_LIMIT_MS),
+}
 
 
 def measure(subject, workspace, repeats):
@@ -15,6 +28,4 @@ def measure(subject, workspace, repeats):
             page_bytes.add(actions.press(run, subject, subjects.terminal_key("knp"))[1])
         finally:
             run.close()
-    return {"bytes of the first complete frame": first_bytes,
-            "bytes of the PgDn redraw": page_bytes,
-            "time to the first complete frame": first_time}
+    return {FIRST_BYTES: first_bytes, PAGE_BYTES: page_bytes, FIRST_TIME: first_time}

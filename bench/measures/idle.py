@@ -1,7 +1,20 @@
 """What the menu costs while it waits: 10 s at the first page, untouched."""
 import time
 
-from harness import actions, stats
+from harness import actions, budgets, stats
+
+WAKEUPS = "idle 10 s: wake-ups per second"
+CPU = "idle 10 s: CPU share of a core"
+RATE = "idle 10 s: bytes per second"
+WASTED = "idle 10 s: bytes sent that changed nothing"
+CLOCK = "bytes of a clock change"
+BUDGETS = {
+    WAKEUPS: budgets.fixed(1.2),
+    CPU: budgets.fixed(0.02),
+    WASTED: budgets.fixed(0),
+    # A cursor move to the seconds' digit and the digit.
+    CLOCK: budgets.fixed(8),
+}
 
 IDLE_S = 10.0
 
@@ -37,8 +50,5 @@ def measure(subject, workspace, repeats):
             wasted.add(useless)
         finally:
             run.close()
-    return {"idle 10 s: wake-ups per second": wakeups,
-            "idle 10 s: CPU share of a core": cpu,
-            "idle 10 s: bytes per second": rate,
-            "idle 10 s: bytes sent that changed nothing": wasted,
-            "bytes of a clock change": change if subject.clock else "n/a"}
+    return {WAKEUPS: wakeups, CPU: cpu, RATE: rate, WASTED: wasted,
+            CLOCK: change if subject.clock else "n/a"}

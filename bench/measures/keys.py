@@ -1,5 +1,18 @@
 """How fast each key is answered: a printer chosen, PgDn, a bare Esc, F1."""
-from harness import actions, stats, subjects
+from harness import actions, budgets, stats, subjects
+
+CHOOSE = "printer letter -> the capture utility starts (peers: Enter -> exit)"
+PAGE = "PgDn -> last byte of the redrawn list"
+ESCAPE = "bare Esc -> process ended"
+HELP = "F1 -> help screen complete"
+# The Esc delay by default (ESCDELAY unset), and the 5 ms allowed beyond it.
+ESCAPE_LIMIT_MS = 25 + 5
+BUDGETS = {
+    CHOOSE: budgets.every(budgets.fastest_peer(), budgets.fixed(10)),
+    PAGE: budgets.every(budgets.fastest_peer(), budgets.fixed(10)),
+    ESCAPE: budgets.fixed(ESCAPE_LIMIT_MS),
+    HELP: budgets.fixed(1),
+}
 
 
 def measure(subject, workspace, repeats):
@@ -26,7 +39,5 @@ def measure(subject, workspace, repeats):
                 help_.add(actions.press(run, subject, subject.help_key)[0])
             finally:
                 run.close()
-    return {"printer letter -> the capture utility starts (peers: Enter -> exit)": choose,
-            "PgDn -> last byte of the redrawn list": page,
-            "bare Esc -> process ended": escape,
-            "F1 -> help screen complete": help_ if subject.help_key else "n/a"}
+    return {CHOOSE: choose, PAGE: page, ESCAPE: escape,
+            HELP: help_ if subject.help_key else "n/a"}

@@ -9,12 +9,16 @@ import curses
 import os
 import subprocess
 
-from harness import binaries, terminal_run
+from harness import binaries, subjects, terminal_run
 
 COLUMNS, CELLS = 80, 80 * 25
 # DOS numbers its colours blue, green, cyan, red, ...; ANSI red, green, yellow, blue, ...
 ANSI_OF_DOS = (0, 4, 2, 6, 1, 5, 3, 7)
 BLANK = b" "
+EVERY_CELL = "least stream, first screen: sending every cell"
+ERASED = "least stream: with clear and erased blank runs"
+WITH_REP = "least stream: with rep too"
+BUDGETS = {}
 
 
 class Capabilities:
@@ -169,15 +173,14 @@ class Painter:
                 reach(CELLS, erase_pen, True, cost + change + caps.length("ed"))
 
 
-def measure(build, directory, login):
+def measure(subject, workspace):
+    del subject
     caps = Capabilities(terminal_run.TERM)
-    cells = read_screen(build, directory, login)
+    cells = read_screen(workspace.build, workspace.directory, subjects.LOGIN)
     backgrounds = sorted({pen[1] for pen, _ in cells})
     every = Painter(cells, caps, erase=False, repeat=False).least(None)
     erased = min(Painter(cells, caps, erase=True, repeat=False).least(bg)
                  for bg in [None] + backgrounds)
     repeated = min(Painter(cells, caps, erase=True, repeat=True).least(bg)
                    for bg in [None] + backgrounds)
-    return {"least stream, first screen: sending every cell": every,
-            "least stream: with clear and erased blank runs": erased,
-            "least stream: with rep too": repeated}
+    return {EVERY_CELL: every, ERASED: erased, WITH_REP: repeated}

@@ -10,7 +10,7 @@ import string
 import subprocess
 import tempfile
 
-from harness import binaries, stats
+from harness import binaries, budgets, stats
 
 ROWS = 32767
 ROW_LENGTH = 40
@@ -117,7 +117,17 @@ def reads_of_table(trace, header_length):
     return calls, row_reads, len(rows)
 
 
-def measure(build):
+def figure_name(rows, found="0"):
+    return ("lookup on %s rows, login with %d rows (%s queues found): time / rows read "
+            "(distinct) / read calls" % ("{:,}".format(ROWS), rows, found))
+
+
+BUDGETS = {figure_name(0): budgets.fixed(2)}
+
+
+def measure(subject, workspace):
+    del subject
+    build = workspace.build
     root = tempfile.mkdtemp(prefix="quilan3-lookup-")
     tool = binaries.binary(build, "lookup_cost")
     header_length = make_directory(build, root)
@@ -133,8 +143,7 @@ def measure(build):
             timed = subprocess.run([tool, root, login, str(TIMED_RUNS)], check=True,
                                    capture_output=True, text=True).stdout.split()
             took.add(int(timed[0]))
-        figures["lookup on %s rows, login with %d rows (%s queues found): rows read "
-                "(distinct) / read calls / time" % ("{:,}".format(ROWS), count, timed[1])] = (
-            "{:,} ({:,}) / {:,} / {}".format(row_reads, rows, calls, took))
+        figures[figure_name(count, timed[1])] = stats.Joined(
+            took, "{:,} ({:,})".format(row_reads, rows), calls)
     shutil.rmtree(root, ignore_errors=True)
     return figures

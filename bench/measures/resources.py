@@ -1,6 +1,13 @@
 """What a run costs the machine: its peak resident set and the CPU of a whole run from the
 start to a bare Esc."""
-from harness import actions, stats
+from harness import actions, budgets, stats
+
+PEAK = "peak resident set (VmHWM)"
+CPU = "CPU of a whole run (start, Esc)"
+BUDGETS = {
+    PEAK: budgets.every(budgets.peer("dialog", strict=True), budgets.fixed(2800, strict=True)),
+    CPU: budgets.both_peers(strict=True),
+}
 
 
 def measure(subject, workspace, repeats):
@@ -14,5 +21,4 @@ def measure(subject, workspace, repeats):
             cpu.add(run.cpu_of_run_ns())
         finally:
             run.close()
-    return {"peak resident set (VmHWM)": peak,
-            "CPU of a whole run (start, Esc)": cpu}
+    return {PEAK: peak, CPU: cpu}
