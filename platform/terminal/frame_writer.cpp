@@ -281,16 +281,16 @@ void FrameWriter::take_switch(const TerminalStyle& style, std::optional<bool> al
   alternate_ = uses_alternate_ && alternate ? alternate : after;
 }
 
-// Where writing the cells up to `last` leaves the cursor.
+// Where writing the cells up to `last` leaves the cursor. After the last column it waits
+// to wrap on a terminal with delayed wrap; elsewhere terminals differ (some wrap at once,
+// some stay), so the place counts as unknown.
 void FrameWriter::advance_past(int last, int row) {
   if (last < kColumns || size_.columns > kColumns)
     cursor_ = Position{last + 1, row};
-  else if (!caps_.am)
-    cursor_ = Position{kColumns, row};
-  else if (caps_.xenl)
+  else if (caps_.am && caps_.xenl)
     cursor_ = Position{kColumns + 1, row};
   else
-    cursor_ = Position{1, row + 1};
+    cursor_.reset();
 }
 
 void FrameWriter::move_to(std::string& out, Position to) {

@@ -56,7 +56,11 @@ const std::vector<Grid>& real_screens() {
     vc.type_ahead("{PgDn}{Esc}");
     run_menu(vc);
     if (chdir(here.c_str()) != 0) throw std::runtime_error("cannot return to " + here);
-    return std::vector<Grid>(vc.screens_at_reads().begin(), vc.screens_at_reads().begin() + 2);
+    const std::vector<Grid>& reads = vc.screens_at_reads();
+    const auto turned =
+        std::find_if(reads.begin(), reads.end(), [&](const Grid& g) { return g != reads.front(); });
+    if (turned == reads.end()) throw std::runtime_error("PgDn turned no page");
+    return std::vector<Grid>{reads.front(), *turned};
   }();
   return screens;
 }
