@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "directory/directory_state.h"
+#include "directory/records.h"
 #include "platform/conio.h"
 #include "screens/defaults_editor.h"
 #include "screens/help.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kEnter = 13, kEsc = 27;
 constexpr int kF1 = 0x3B, kF2 = 0x3C, kHome = 0x47, kPgUp = 0x49, kEnd = 0x4F, kPgDn = 0x51;
-constexpr int kRowsPerPage = 8;
 
 // The list row, 1 for B up to 8 for I, that a printer letter of either case names; 0 for
 // every other key ('A' included).
@@ -32,6 +32,11 @@ int letter_row(int key) {
 bool offered(int key) {
   return key == kEnter || key == kEsc || key == 0 || (key >= '0' && key <= '4') ||
          (key >= 'A' && key <= 'I') || (key >= 'a' && key <= 'i');
+}
+
+// The keys that end the run without running a command.
+bool ends_without_command(int key) {
+  return key == '3' || key == kEnter || key == kEsc;
 }
 
 void refuse_with_message() {
@@ -127,7 +132,7 @@ void options() {
     capture_file();
   } else if (key == '2') {
     capture_status();
-  } else if (key == '3' || key == kEnter || key == kEsc) {
+  } else if (ends_without_command(key)) {
     st.done = 1;
   } else if (key == 'A' || key == 'a') {
     end_capture();
@@ -138,6 +143,10 @@ void options() {
     set_queue();
   }
   _setcursortype(2);
+}
+
+int ending_status() {
+  return ends_without_command(static_cast<unsigned char>(st.c)) ? 0 : st.stat;
 }
 
 }  // namespace quilan

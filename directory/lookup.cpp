@@ -14,10 +14,7 @@
 namespace quilan {
 namespace {
 
-constexpr std::int32_t kRowLength = 40;
-constexpr std::size_t kShownNameLength = 19;
-// The turn counter is a 16-bit signed integer.
-constexpr std::uint32_t kMaxTurns = 32767;
+constexpr auto kRowLength = static_cast<std::int32_t>(kPrinterRowLength);
 
 std::int64_t first_row_offset() {
   return std::int64_t{printer_dir.db_file1.len_header} + 1;

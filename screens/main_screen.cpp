@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "directory/directory_state.h"
+#include "directory/records.h"
 #include "platform/conio.h"
 #include "screens/placed_text.h"
 #include "state/run_state.h"
@@ -12,8 +13,6 @@
 
 namespace quilan {
 namespace {
-
-constexpr int kRowsPerPage = 8;
 
 // The static texts of the list frame, the key help and the settings lines, in the order
 // they are written.
@@ -45,7 +44,10 @@ void list_row(int k) {
   const int p = st.page * kRowsPerPage + k;
   if (p >= printer_dir.que_population) return;
   gotoxy(4, 6 + k);
-  cprintf("(%c) %s  %s", 'B' + k, printer_dir.display_line[p], printer_dir.queue_mess[p]);
+  cprintf("(%c) ", 'B' + k);
+  cputs_glyphs(printer_dir.display_line[p]);
+  cprintf("  ");
+  cputs_glyphs(printer_dir.queue_mess[p]);
   if (!shows_letter(printer_dir.display_line[p])) text_at(4, 6 + k, "    ");
 }
 
@@ -57,7 +59,8 @@ void title() {
   text_at(5, 2, "Local Area Network Spooled Printers");
   cprintf(" (QUILAN3.1)");
   text_at(63, 3, "User: ");
-  text_at(69, 3, st.userI);
+  gotoxy(69, 3);
+  cputs_glyphs(st.userI);
   calltime();
   pDate();
   textbackground(BLUE);

@@ -22,6 +22,22 @@ std::string string_cap(const char* name) {
   return absent(s) ? std::string() : std::string(s);
 }
 
+// The terminal type as a message can show it: a byte that is not printable ASCII, and the
+// backslash, written as \xHH, so that no value of TERM acts on the terminal it is shown on.
+std::string shown(const std::string& term) {
+  std::string out;
+  for (const char ch : term) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      out += ch;
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+  }
+  return out;
+}
+
 bool flag_cap(const char* name) {
   return tigetflag(const_cast<char*>(name)) > 0;
 }
@@ -40,7 +56,7 @@ constexpr StringCap kPlainStrings[] = {
     {"rmkx", &T::rmkx},   {"bel", &T::bel},     {"Se", &T::Se},       {"el", &T::el},
     {"cr", &T::cr},       {"cuf1", &T::cuf1},   {"cub1", &T::cub1},   {"cud1", &T::cud1},
     {"cuu1", &T::cuu1},   {"home", &T::home},   {"smacs", &T::smacs}, {"rmacs", &T::rmacs},
-    {"enacs", &T::enacs},
+    {"enacs", &T::enacs}, {"rmcup", &T::rmcup}, {"rmir", &T::rmir},   {"smam", &T::smam},
 };
 // Filled in by expand(); acsc is a table, not a string to send.
 constexpr StringCap kRawStrings[] = {
@@ -69,7 +85,7 @@ Padding padding_of_entry(int baud) {
 TerminalCapabilities load_capabilities(const std::string& term, int baud) {
   int status = 0;
   if (term.empty() || setupterm(term.c_str(), STDOUT_FILENO, &status) != OK)
-    throw TerminalError("the terminal type '" + term +
+    throw TerminalError("the terminal type '" + shown(term) +
                         "' is not known; set TERM to the terminal in use");
   TerminalCapabilities caps;
   caps.name = term;
@@ -90,7 +106,8 @@ TerminalCapabilities load_capabilities(const std::string& term, int baud) {
     if (!bytes.empty()) caps.keys.emplace_back(key.name, std::move(bytes));
   }
   del_curterm(cur_term);
-  if (caps.cup.empty()) throw TerminalError("the terminal '" + term + "' cannot move its cursor");
+  if (caps.cup.empty())
+    throw TerminalError("the terminal '" + shown(term) + "' cannot move its cursor");
   return caps;
 }
 

@@ -22,6 +22,9 @@ struct TerminalCapabilities {
   // are ready to send, their padding applied; the others go through expand().
   std::string civis, cnorm, sgr0, bold, blink, rev, clear, smkx, rmkx, bel, Se, el, cr, cuf1, cub1,
       cud1, cuu1, home, smacs, rmacs, enacs, acsc;
+  // The modes a command may leave on (the alternate screen, insert mode, the alternate
+  // character set; line wrapping), rmacs among those above.
+  std::string rmcup, rmir, smam;
   std::string cup, setaf, setab, csr, Ss, ech, rep, cuf, cub, cud, cuu, hpa, vpa;
   int colors = 0;
   int width = 0, height = 0;  // the entry's size, for a terminal that cannot tell its own

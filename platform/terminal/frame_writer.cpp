@@ -69,6 +69,7 @@ void FrameWriter::forget_terminal_state() {
   cursor_visible_.reset();
   style_.reset();
   alternate_.reset();
+  alternate_enabled_ = false;
 }
 
 bool FrameWriter::looks_same(const Cell& a, const Cell& b) const {
@@ -116,6 +117,11 @@ std::string FrameWriter::frame(ConsoleModel& model) {
     out += caps_.civis;
     cursor_visible_ = false;
   }
+  // The alternate set is enabled once, and again after a command, which may undo it.
+  if (uses_alternate_ && !alternate_enabled_) {
+    out += caps_.enacs;
+    alternate_enabled_ = true;
+  }
   if (repaint_all_) clear_screen(out);
   for (int row = 1; row <= rows; ++row) paint_row(out, row, model.written());
   repaint_all_ = false;
@@ -159,13 +165,10 @@ std::optional<Cell> FrameWriter::commonest_erasable_blank() const {
 // The screen cleared to the commonest blank, whose cells then need not be sent.
 void FrameWriter::clear_screen(std::string& out) {
   known_.reset();
-  if (uses_alternate_) {
-    out += caps_.enacs;
-    alternate_.reset();
-  }
   if (caps_.clear.empty()) return;
+  // Only the background shows in a blank: the foreground stays the terminal's own.
   const std::optional<Cell> blank = commonest_erasable_blank();
-  const TerminalStyle style = blank ? style_of(blank->attr, mode_) : TerminalStyle{};
+  const TerminalStyle style{-1, blank ? style_of(blank->attr, mode_).bg : -1};
   out += switch_to(style, std::nullopt);
   take_switch(style, std::nullopt);
   out += caps_.clear;

@@ -89,6 +89,7 @@ class FrameWriter {
   std::optional<bool> cursor_visible_;
   std::optional<TerminalStyle> style_;
   std::optional<bool> alternate_;
+  bool alternate_enabled_ = false;  // enacs sent
 };
 
 }  // namespace quilan

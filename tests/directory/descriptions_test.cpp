@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
+#include "platform/files.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
 #include "tests/support/temp_dir.h"
@@ -34,11 +37,14 @@ class Descriptions : public ::testing::Test {
     std::vector<test::PrinterRow> printer;
     for (const std::string& q : queues) printer.push_back({"LAB7", q});
     dir.write("printer.dbf", test::printer_table(printer));
-    dir.write("queues.dbf", test::queues_table(rows));
+    std::string table = test::queues_table(rows);
+    if (counted) table[4] = static_cast<char>(*counted);
+    dir.write("queues.dbf", table);
     return test::shown_to("LAB7").descriptions;
   }
   test::TempDir dir;
   test::InDirectory here;
+  std::optional<std::uint8_t> counted;  // the header's row count when it is not the true one
 };
 
 TEST_F(Descriptions, MatchInTheNameOrderOverTheFirst18Characters) {
@@ -91,6 +97,44 @@ TEST_F(Descriptions, ReadEachRowOnceFromTheTopDownToTheUsersLastQueue) {
   const test::RowReads none(68, kQueuesHeader);
   EXPECT_TRUE(descriptions({}, rows).empty());
   EXPECT_TRUE(none.rows().empty());
+}
+
+// The header's count bounds the scan: rows past it are never read, whatever the file holds.
+TEST_F(Descriptions, ReadNoMoreRowsThanTheHeaderCounts) {
+  struct Case {
+    const char* what;
+    std::uint8_t counted;
+    std::vector<std::string> expected;
+    std::vector<long> rows_read;
+  };
+  const Case cases[] = {
+      {"a count of none reads nothing", 0, {"", ""}, {}},
+      {"a count short of the rows ends the scan there", 3, {of("B"), ""}, {0, 1, 2}},
+      {"a count past the rows ends the scan at the table's end",
+       200,
+       {of("B"), of("G")},
+       {0, 1, 2, 3, 4, 5, 6}},
+  };
+  std::vector<QueueRow> rows;
+  for (const char* q : {"A", "B", "C", "D", "E", "F", "G"}) rows.push_back(row(q));
+  for (const Case& c : cases) {
+    counted = c.counted;
+    const test::RowReads reads(68, kQueuesHeader);
+    EXPECT_EQ(descriptions({"B", "G"}, rows), c.expected) << c.what;
+    EXPECT_EQ(reads.rows(), c.rows_read) << c.what;
+  }
+}
+
+// The rows come in blocks: a scan of thousands of rows costs a few system calls.
+TEST_F(Descriptions, ReadTheTableInLargeBlocks) {
+  std::vector<QueueRow> rows;
+  for (int q = 0; q < 5000; ++q) rows.push_back(row("Q" + std::to_string(10000 + q)));
+  reset_table_read_counts();
+  EXPECT_EQ(descriptions({"Q14999"}, rows), std::vector<std::string>{of("Q14999")});
+  const TableReadCounts counts = table_read_counts();
+  EXPECT_GE(counts.requests, 5000u);
+  // 5,000 rows of 68 bytes are 340,000 bytes; the headers and the lookup cost a few more.
+  EXPECT_LE(counts.system_reads, 20u);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 namespace quilan {
 namespace {
 
-constexpr std::uint64_t kMaxTurns = 32767;
 constexpr std::size_t kShortestFound = 3;
 
 // Forward from the estimate: rows from `from` to the login's last, within the turns and
