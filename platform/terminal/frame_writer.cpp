@@ -256,11 +256,17 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
   return last;
 }
 
-// The cell's style; for a blank, the current one where it shows the same.
+// The cell's style; for a blank, whose foreground does not show, the current one where it
+// shows the same, or else the cheaper of its own and the current one on its background.
 TerminalStyle FrameWriter::style_for(const Cell& c) const {
   const TerminalStyle own = style_of(c.attr, mode_);
-  if (is_blank(glyphs_[c.ch]) && style_ && blank_look(*style_) == blank_look(own)) return *style_;
-  return own;
+  if (!is_blank(glyphs_[c.ch]) || !style_) return own;
+  if (blank_look(*style_) == blank_look(own)) return *style_;
+  TerminalStyle kept = *style_;
+  kept.bg = own.bg;
+  kept.reverse = own.reverse;
+  return style_change(style_, kept, caps_).size() < style_change(style_, own, caps_).size() ? kept
+                                                                                            : own;
 }
 
 // The alternate character set's state once `style` is set: sgr0 may end it.
