@@ -21,9 +21,8 @@ import termios
 import time
 import unittest
 
-import pyte
 
-from terminal_screen import ALTERNATE_SCREEN, ConsoleScreen
+from terminal_screen import ALTERNATE_SCREEN, ConsoleScreen, ConsoleStream
 
 BINARY = os.environ.get("QUILAN3_BINARY", "")
 NETUTILS = os.environ.get("QUILAN_NETUTILS", "")
@@ -43,6 +42,12 @@ def key(term, capability, *parameters):
     a real terminal sends it, or a control sequence as the program should send it."""
     return subprocess.run(["tput", "-T", term, capability] + [str(p) for p in parameters],
                           capture_output=True).stdout
+
+
+@functools.lru_cache(maxsize=None)
+def has_flag(term, capability):
+    """Whether the terminal's entry has a boolean capability."""
+    return subprocess.run(["tput", "-T", term, capability], capture_output=True).returncode == 0
 
 
 @functools.lru_cache(maxsize=None)
@@ -104,8 +109,8 @@ class Session:
                                         stderr=slave, cwd=cwd, env=env,
                                         preexec_fn=own_terminal, pass_fds=pass_fds)
         self.raw = bytearray()
-        self.screen = ConsoleScreen(columns, rows)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = ConsoleScreen(columns, rows, bce=has_flag(term, "bce"))
+        self.stream = ConsoleStream(self.screen, utf8="UTF-8" in env["LANG"])
 
     # Output.
 
