@@ -9,8 +9,10 @@ import unittest
 from pty_session import BINARY, WAIT, SessionTest, set_size, stty_state
 from utilities import UtilityFolder
 
-# Reports that it has started, then on the signal that it ended, after a while.
+# Leaves a scrolling region, reports that it has started, then on the signal that it
+# ended, after a while.
 WAITS_FOR_A_SIGNAL = """#!/bin/sh
+printf '\\033[5;10r'
 for sig in TERM HUP; do
   trap "echo got-$sig >> {log}; sleep 0.5; echo ended >> {log}; exit 0" $sig
 done
@@ -27,7 +29,9 @@ class Signals(SessionTest):
     def test_a_fault_gives_the_terminal_back_then_takes_its_own_course(self):
         for sig in (signal.SIGSEGV, signal.SIGABRT, signal.SIGBUS):
             with self.subTest(signal=sig.name):
-                s = self.session()
+                # In a sanitizer build its own report would come in place of the signal's
+                # action: that action is what is tested here.
+                s = self.session(extra_env={"ASAN_OPTIONS": "handle_segv=0:handle_sigbus=0"})
                 s.wait_for_menu()
                 s.process.send_signal(sig)
                 # Ended by the signal itself, not by an exit: a core is written where the
@@ -53,6 +57,9 @@ class Signals(SessionTest):
                 self.assertEqual(s.wait_exit(), 128 + sig, s.dump())
                 self.assertEqual(folder.logged()[-1], "ended")
                 self.assert_terminal_given_back(s)
+                margins = s.screen.margins
+                self.assertTrue(margins is None or (margins.top, margins.bottom) == (0, 24),
+                                margins)
 
     def test_a_signal_ends_the_program_on_a_terminal_that_stopped_reading(self):
         s = self.session()
