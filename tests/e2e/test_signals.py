@@ -21,6 +21,13 @@ while :; do sleep 0.05; done
 """
 
 
+def hang_up(session):
+    """Lets go of the last hold on the terminal's master side, as a closed window does."""
+    null = os.open(os.devnull, os.O_RDONLY)
+    os.dup2(null, session.master)
+    os.close(null)
+
+
 class Signals(SessionTest):
     def assert_terminal_given_back(self, s):
         self.assertEqual(stty_state(s.slave), s.stty_before, "terminal modes")
@@ -61,6 +68,20 @@ class Signals(SessionTest):
                 self.assertTrue(margins is None or (margins.top, margins.bottom) == (0, 24),
                                 margins)
 
+    def test_a_hangup_during_a_command_reaches_it_and_the_end_waits_for_it(self):
+        # Run as the session's leader (as a remote login may run it), the program is the
+        # only process that the terminal's hangup signals: the command hears of it from it.
+        folder = UtilityFolder()
+        self.addCleanup(folder.remove)
+        folder.add("pconsole", WAITS_FOR_A_SIGNAL)
+        s = self.session(path_first=folder.path)
+        s.wait_for_menu()
+        s.send(b"4")
+        s.wait_for(lambda s: folder.logged() == ["started"], "the command started")
+        hang_up(s)
+        self.assertEqual(s.process.wait(timeout=WAIT), 128 + signal.SIGHUP)
+        self.assertEqual(folder.logged(), ["started", "got-HUP", "ended"])
+
     def test_a_signal_ends_the_program_on_a_terminal_that_stopped_reading(self):
         s = self.session()
         s.wait_for_menu()
@@ -87,9 +108,7 @@ class Signals(SessionTest):
         s = self.session(command=["sh", "-c", "trap '' HUP; exec \"$0\" 2>\"$1\"", BINARY,
                                   errors.name])
         s.wait_for_menu()
-        null = os.open(os.devnull, os.O_RDONLY)
-        os.dup2(null, s.master)  # the last hold on the terminal's master side goes
-        os.close(null)
+        hang_up(s)
         self.assertEqual(s.process.wait(timeout=WAIT), 128 + signal.SIGHUP)
         self.assertEqual(open(errors.name).read(),
                          "quilan3: cannot give the terminal back its modes: Input/output error\n")
