@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_platform.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/command_runner.h"
@@ -56,11 +59,37 @@ std::string size_message(TerminalSize s) {
          std::to_string(s.rows) + " rows; " + kNeeds;
 }
 
-std::uint64_t now_ms() {
+constexpr std::int64_t kNsPerMs = 1000000, kNsPerSecond = 1000 * kNsPerMs;
+// Waking this late after the second, not a few microseconds early (the clocks of time of
+// day and of waits may drift apart that much in a second), costs no second wake-up.
+constexpr std::int64_t kAfterTheSecondNs = kNsPerMs;
+
+std::int64_t now_ns() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint64_t>(ts.tv_sec) * 1000 +
-         static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
+  return ts.tv_sec * kNsPerSecond + ts.tv_nsec;
+}
+
+// The decoder's clock.
+std::uint64_t now_ms() {
+  return static_cast<std::uint64_t>(now_ns() / kNsPerMs);
+}
+
+// From now until just after the time of day next reaches a whole second: the clock's
+// reading changes no sooner.
+std::int64_t ns_to_next_second() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return kNsPerSecond - ts.tv_nsec + kAfterTheSecondNs;
+}
+
+// The terminal's encoding is taken to be the locale's: UTF-8, or eight-bit characters.
+InputEncoding locale_input_encoding() {
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return InputEncoding::eight_bit;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8 ? InputEncoding::utf8 : InputEncoding::eight_bit;
 }
 
 tm local_now(long* hundredths) {
@@ -78,7 +107,7 @@ TerminalPlatform::TerminalPlatform()
     : normal_(terminal_modes()),
       writer_(terminal_writer()),
       decoder_(key_bindings(writer_.capabilities()), normal_.c_cc[VERASE],
-               escape_delay_from(std::getenv("ESCDELAY"))) {
+               escape_delay_from(std::getenv("ESCDELAY")), locale_input_encoding()) {
   const TerminalSize size = current_size(writer_.capabilities());
   if (too_small(size)) throw TerminalError(size_message(size));
   install_signal_handlers(STDIN_FILENO, normal_);
@@ -126,7 +155,7 @@ void TerminalPlatform::enter_program_mode() {
 }
 
 // After a resize everything is sent again; on a terminal too small for the console a
-// message stands instead, and keys wait until it is large enough again.
+// message stands instead until it is large enough again.
 void TerminalPlatform::take_size() {
   const TerminalSize size = current_size(writer_.capabilities());
   writer_.resize(size);
@@ -155,54 +184,82 @@ void TerminalPlatform::present(const std::string& then) {
   write_all(STDOUT_FILENO, out + then);
 }
 
-void TerminalPlatform::wait_for_input(int timeout_ms) {
+void TerminalPlatform::wait_for_input(std::int64_t timeout_ns) {
   pollfd in{STDIN_FILENO, POLLIN, 0};
-  timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-  const int ready = ppoll(&in, 1, timeout_ms < 0 ? nullptr : &timeout, &waiting_signal_mask());
+  const timespec timeout{static_cast<time_t>(timeout_ns / kNsPerSecond),
+                         static_cast<long>(timeout_ns % kNsPerSecond)};
+  const int ready = ppoll(&in, 1, timeout_ns < 0 ? nullptr : &timeout, &waiting_signal_mask());
   if (ready <= 0) return;  // the time is up, or a signal came: the caller looks again
   char bytes[4096];
   const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
   if (n > 0) {
     decoder_.feed({bytes, static_cast<std::size_t>(n)}, now_ms());
+    act_on_keys();
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The terminal has gone away: end as a hangup ends the program.
     exit_program(128 + SIGHUP);
   }
 }
 
+void TerminalPlatform::settle_keys() {
+  decoder_.settle(now_ms());
+  act_on_keys();
+}
+
+// Keys typed while the terminal is too small to show the console would choose what the
+// user cannot see: they are thrown away.
+void TerminalPlatform::act_on_keys() {
+  if (too_small_) decoder_.discard_keys();
+  if (decoder_.take_bell()) pending_ += writer_.capabilities().bel;
+  if (decoder_.take_repaint()) {
+    // On a cleared screen, as after a resize: whatever else wrote there is gone.
+    const TerminalCapabilities& caps = writer_.capabilities();
+    pending_ += caps.sgr0 + caps.clear;
+    take_size();
+  }
+}
+
 bool TerminalPlatform::key_waiting() {
   present();
   wait_for_input(0);
-  decoder_.settle(now_ms());
-  return decoder_.has_code() && !too_small_;
-}
-
-int TerminalPlatform::read_key() {
-  present();
-  for (;;) {
-    decoder_.settle(now_ms());
-    // While the terminal is too small to show the console, keys wait.
-    if (decoder_.has_code() && !too_small_) return decoder_.take_code();
-    int timeout = -1;
-    if (const auto deadline = decoder_.deadline()) {
-      const std::uint64_t now = now_ms();
-      timeout = *deadline > now ? static_cast<int>(*deadline - now) : 0;
-    }
-    wait_for_input(timeout);
-    present();
-  }
+  settle_keys();
+  return decoder_.has_code();
 }
 
 // Keys that arrive meanwhile are read and decoded, so that a lone Esc is decided during
-// the wait instead of after it.
-void TerminalPlatform::delay(unsigned ms) {
+// the wait instead of after it, and a repaint asked for is done at once.
+bool TerminalPlatform::wait(std::optional<std::int64_t> end_ns, bool until_key) {
   present();
-  const std::uint64_t end = now_ms() + ms;
-  for (std::uint64_t now = now_ms(); now < end; now = now_ms()) {
-    wait_for_input(static_cast<int>(end - now));
+  for (;;) {
+    settle_keys();
+    if (until_key && decoder_.has_code()) return true;
+    const std::int64_t now = now_ns();
+    if (end_ns && now >= *end_ns) return decoder_.has_code();
+    std::optional<std::int64_t> wake = end_ns;
+    if (const auto deadline = decoder_.deadline()) {
+      const auto deadline_ns = static_cast<std::int64_t>(*deadline) * kNsPerMs;
+      wake = std::min(wake.value_or(deadline_ns), deadline_ns);
+    }
+    wait_for_input(wake ? std::max<std::int64_t>(*wake - now, 0) : -1);
     present();
   }
-  decoder_.settle(now_ms());
+}
+
+int TerminalPlatform::read_key() {
+  wait(std::nullopt, true);
+  return decoder_.take_code();
+}
+
+void TerminalPlatform::delay(unsigned ms) {
+  wait(now_ns() + ms * kNsPerMs, false);
+}
+
+void TerminalPlatform::pause_until_key(unsigned ms) {
+  wait(now_ns() + ms * kNsPerMs, true);
+}
+
+void TerminalPlatform::pause_until_key_or_second() {
+  wait(now_ns() + ns_to_next_second(), true);
 }
 
 // The speaker's tones become one ring of the bell for each sound that starts; the
