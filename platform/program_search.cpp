@@ -13,12 +13,12 @@ namespace quilan {
 namespace fs = std::filesystem;
 namespace {
 
-// The folder of the utilities installed with this program.
+// The folder of the utilities installed with this program, found from where it runs.
 fs::path installed_utilities() {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   if (error) return {};
-  return self.parent_path().parent_path() / "libexec" / "quilan3";
+  return (self.parent_path() / QUILAN_UTILITIES_FROM_BIN).lexically_normal();
 }
 
 // The folders PATH names, as a shell without PATH would search them when it is unset.

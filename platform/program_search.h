@@ -14,7 +14,8 @@ struct FoundProgram {
 // A name with a slash is taken as it stands. Any other is looked for in the absolute
 // entries of PATH (empty and relative ones would mean the current folder), then among
 // the utilities installed with this program (PREFIX/libexec/quilan3 for PREFIX/bin/quilan3,
-// whatever PREFIX is); the first executable file wins, else the first file found.
+// whatever PREFIX is, as the build's install layout places them); the first executable
+// file wins, else the first file found.
 FoundProgram find_program(const std::string& name);
 
 }  // namespace quilan
