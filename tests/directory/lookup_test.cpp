@@ -30,7 +30,7 @@ std::string queue_of_row(int r) {
 std::vector<PrinterRow> rows_with(const std::string& login, int first, int last, int n) {
   std::vector<PrinterRow> rows;
   for (int r = 0; r < n; ++r) {
-    const std::string other = (r < first ? "!" : "~") + std::to_string(r);
+    const std::string other = std::string(1, r < first ? '!' : '~') + std::to_string(r);
     rows.push_back({r >= first && r <= last ? login : other, queue_of_row(r)});
   }
   return rows;

@@ -80,13 +80,20 @@ class Tables : public ::testing::Test {
     EXPECT_EQ(said, for_stderr);
     const Grid& grid = vc.screen().cells();
     const std::string inside(59, ' ');
-    const std::string text = "  Required file  " + name + " doesn't exist.";
+    const std::string text = std::string("  Required file  ") + name + " doesn't exist.";
     const std::string ending = "  Please call the Help Desk.  Program is ending.";
-    EXPECT_EQ(test::cells_bytes(grid, 20, 3, 63), "\xC9" + std::string(59, '\xCD') + "\xBB");
-    EXPECT_EQ(test::cells_bytes(grid, 21, 3, 63), "\xBA" + (text + inside).substr(0, 59) + "\xBA");
+    const auto framed = [](char left, const std::string& middle, char right) {
+      std::string row(1, left);
+      row += middle;
+      row += right;
+      return row;
+    };
+    EXPECT_EQ(test::cells_bytes(grid, 20, 3, 63), framed('\xC9', std::string(59, '\xCD'), '\xBB'));
+    EXPECT_EQ(test::cells_bytes(grid, 21, 3, 63),
+              framed('\xBA', (text + inside).substr(0, 59), '\xBA'));
     EXPECT_EQ(test::cells_bytes(grid, 22, 3, 63),
-              "\xBA" + (ending + inside).substr(0, 59) + "\xBA");
-    EXPECT_EQ(test::cells_bytes(grid, 23, 3, 63), "\xC8" + std::string(59, '\xCD') + "\xBC");
+              framed('\xBA', (ending + inside).substr(0, 59), '\xBA'));
+    EXPECT_EQ(test::cells_bytes(grid, 23, 3, 63), framed('\xC8', std::string(59, '\xCD'), '\xBC'));
     for (int row = 20; row <= 23; ++row)
       EXPECT_NE(test::row_attrs(grid, row).find("3-63:31"), std::string::npos) << test::dump(grid);
     EXPECT_NE(test::rtrim(test::row_text(grid, 1)), "") << "the title was cleared";
