@@ -7,7 +7,7 @@ RUN_BUILD = $(abspath $(BUILD))
 # The login always sets USER, so only a USER given on make's command line counts.
 RUN_USER := $(if $(filter command line,$(origin USER)),$(USER),LAB7)
 
-.PHONY: all deps build test run install fuzz bench format format-check clean
+.PHONY: all deps build test run shell install fuzz bench format format-check clean
 
 all: build
 
@@ -20,17 +20,36 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Developers' build: the tests, with warnings as errors.
+test: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DQUILAN_TESTS=ON -DQUILAN_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The menu in this terminal, in examples/ (its tables rebuilt when their CSV changed), as
-# the login LAB7 unless make run USER=<login>, with the stand-ins for the network
-# utilities first on PATH and their state under the build folder.
+# The menu in this terminal, in the sample directory (built from examples/), as
+# the login LAB7 unless make run USER=<login>, with this build's print utilities first on
+# PATH, talking to a private print server for the sample site in the build folder; their
+# state, and the print settings they write, stay under the build folder too.
+PRINT_SERVER = $(RUN_BUILD)/print-server
+RUN_ENV = USER='$(RUN_USER)' CUPS_USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
+  HOME='$(RUN_BUILD)/home' XDG_STATE_HOME='$(RUN_BUILD)/state'
+WITH_PRINT_SERVER = /usr/bin/python3 '$(CURDIR)/tools/print-server/print_server.py' run \
+  --site '$(CURDIR)/examples' '$(PRINT_SERVER)' --
+RUN_TARGETS = quilan3 capture capture_exe endcap pconsole sample_directory
+
 run: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target quilan3 capture capture_exe endcap pconsole \
-	  sample_directory
-	cd examples && USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
-	  XDG_STATE_HOME='$(RUN_BUILD)/state' '$(RUN_BUILD)/quilan3'
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+	mkdir -p '$(RUN_BUILD)/home'
+	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) $(WITH_PRINT_SERVER) '$(RUN_BUILD)/quilan3'
+
+# A shell in the sample directory as make run sets it up, CUPS_SERVER naming the server:
+# run quilan3, lp a file, and see it arrive in the sink. The server stops when it ends.
+shell: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+	mkdir -p '$(RUN_BUILD)/home'
+	@echo "CUPS_SERVER=$(PRINT_SERVER)/cups.sock, HOME=$(RUN_BUILD)/home; exit ends the server."
+	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) PATH='$(RUN_BUILD)':'$(RUN_BUILD)/netutils':"$$PATH" \
+	  $(WITH_PRINT_SERVER) "$${SHELL:-/bin/sh}"
 
 # quilan3, quilan3-dir and the stand-ins under PREFIX (make install PREFIX=$HOME/.local).
 install: build
@@ -45,9 +64,10 @@ fuzz: deps
 BENCH_BUILD ?= build-bench
 bench:
 	@sh tools/ensure-packages.sh bench
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG'
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilan3 quilan3-dir exec_stamp screen_cells \
-	  lookup_cost estimated_rows
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
+	  -DQUILAN_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilan3 quilan3-dir capture capture_exe \
+	  endcap pconsole exec_stamp screen_cells lookup_cost estimated_rows
 	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD)
 
 format:

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app/commands.h"
-#include "app/state.h"
 #include "platform/conio.h"
 #include "screens/help.h"
+#include "state/run_state.h"
 #include "ui/beep.h"
 #include "ui/colours.h"
 #include "ui/rect.h"

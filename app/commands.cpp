@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/state.h"
+#include "directory/directory_state.h"
 #include "platform/conio.h"
+#include "state/run_state.h"
 
 namespace quilan {
 namespace {
@@ -16,7 +17,7 @@ void run_temp() {
 // The chosen entry's name; an index past the list's 60 entries (letters on page 7) is
 // an empty entry, as is a row that shows no printer.
 const char* chosen_queue() {
-  return st.i >= 0 && st.i < kMaxQueues ? st.display_line[st.i] : "";
+  return st.i >= 0 && st.i < kMaxQueues ? printer_dir.display_line[st.i] : "";
 }
 
 void build_queue_line() {

@@ -1,11 +1,13 @@
 #include "app/menu_keys.h"
 
 #include "app/commands.h"
-#include "app/state.h"
+#include "directory/directory_state.h"
+#include "directory/records.h"
 #include "platform/conio.h"
 #include "screens/defaults_editor.h"
 #include "screens/help.h"
 #include "screens/main_screen.h"
+#include "state/run_state.h"
 #include "ui/beep.h"
 #include "ui/clock.h"
 #include "ui/colours.h"
@@ -16,7 +18,6 @@ namespace {
 
 constexpr int kEnter = 13, kEsc = 27;
 constexpr int kF1 = 0x3B, kF2 = 0x3C, kHome = 0x47, kPgUp = 0x49, kEnd = 0x4F, kPgDn = 0x51;
-constexpr int kRowsPerPage = 8;
 
 // The list row, 1 for B up to 8 for I, that a printer letter of either case names; 0 for
 // every other key ('A' included).
@@ -31,6 +32,11 @@ int letter_row(int key) {
 bool offered(int key) {
   return key == kEnter || key == kEsc || key == 0 || (key >= '0' && key <= '4') ||
          (key >= 'A' && key <= 'I') || (key >= 'a' && key <= 'i');
+}
+
+// The keys that end the run without running a command.
+bool ends_without_command(int key) {
+  return key == '3' || key == kEnter || key == kEsc;
 }
 
 void refuse_with_message() {
@@ -85,11 +91,11 @@ void two_code_key() {
       screen2();
       break;
     case kEnd:
-      st.page = st.que_population / kRowsPerPage;
+      st.page = printer_dir.que_population / kRowsPerPage;
       screen2();
       break;
     case kPgDn:
-      if (st.que_population / kRowsPerPage > st.page) ++st.page;
+      if (printer_dir.que_population / kRowsPerPage > st.page) ++st.page;
       screen2();
       break;
     default:
@@ -126,7 +132,7 @@ void options() {
     capture_file();
   } else if (key == '2') {
     capture_status();
-  } else if (key == '3' || key == kEnter || key == kEsc) {
+  } else if (ends_without_command(key)) {
     st.done = 1;
   } else if (key == 'A' || key == 'a') {
     end_capture();
@@ -137,6 +143,10 @@ void options() {
     set_queue();
   }
   _setcursortype(2);
+}
+
+int ending_status() {
+  return ends_without_command(static_cast<unsigned char>(st.c)) ? 0 : st.stat;
 }
 
 }  // namespace quilan

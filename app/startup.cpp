@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "app/menu_keys.h"
-#include "app/state.h"
 #include "directory/descriptions.h"
+#include "directory/directory_state.h"
 #include "directory/lookup.h"
 #include "directory/tables.h"
 #include "platform/conio.h"
 #include "platform/files.h"
 #include "screens/main_screen.h"
+#include "state/run_state.h"
 #include "ui/colours.h"
 
 namespace quilan {
@@ -70,24 +71,26 @@ void get_ques() {
   get_headers();
   read_dfiles();
   read_file2();
-  close_table(st.prn1);
-  close_table(st.prn2);
+  close_table(printer_dir.prn1);
+  close_table(printer_dir.prn2);
 }
 
-int run_menu(Platform& p) {
+int run_menu(Platform& p, std::string* for_stderr) {
   struct Binding {
     explicit Binding(Platform& p) { bind_platform(&p); }
     ~Binding() { bind_platform(nullptr); }
   } binding(p);
-  st = State{};
+  st = RunState{};
+  printer_dir = DirectoryState{};
   try {
     start_up();
     main_loop();
     finish();
   } catch (const ProgramExit& e) {
+    if (for_stderr) *for_stderr = e.for_stderr;
     return e.status;
   }
-  return 0;
+  return ending_status();
 }
 
 }  // namespace quilan

@@ -2,55 +2,60 @@
 
 #include <cstring>
 
-#include "app/state.h"
 #include "directory/blocks.h"
+#include "directory/directory_state.h"
 #include "directory/orders.h"
 #include "platform/files.h"
+#include "state/run_state.h"
 
 namespace quilan {
 namespace {
 
-constexpr std::size_t kLocationLength = 4;
-constexpr std::size_t kShownMessageLength = 30;
-
 // The compared length: the entry's length less one (18 for the usual 19 characters).
 std::size_t compared_length(const char* entry) {
-  const std::size_t length = strnlen(entry, sizeof st.display_line[0]);
+  const std::size_t length = strnlen(entry, sizeof printer_dir.display_line[0]);
   return length > 0 ? length - 1 : 0;
 }
 
 }  // namespace
 
 void describe(char (&mess)[40], const queue_rec& row) {
-  std::memcpy(mess, row.location, kLocationLength);
-  std::memcpy(mess + kLocationLength, "  ", 2);
-  std::memcpy(mess + kLocationLength + 2, row.message, kShownMessageLength);
-  mess[kLocationLength + 2 + kShownMessageLength] = '\0';
+  std::memcpy(mess, row.location, kLocationWidth);
+  std::memcpy(mess + kLocationWidth, "  ", 2);
+  std::memcpy(mess + kLocationWidth + 2, row.message, kShownMessageLength);
+  mess[kLocationWidth + 2 + kShownMessageLength] = '\0';
 }
 
 void read_file2() {
-  st.rec_offset = static_cast<std::int32_t>(st.db_file2.len_header + 1);
-  seek_table(st.prn2, st.rec_offset);
-  std::memset(&st.pr_file2, 0, sizeof st.pr_file2);
-  for (int n = 0; n < st.que_population; ++n) st.queue_mess[n][0] = '\0';
+  printer_dir.rec_offset = static_cast<std::int32_t>(printer_dir.db_file2.len_header + 1);
+  seek_table(printer_dir.prn2, printer_dir.rec_offset);
+  std::memset(&printer_dir.pr_file2, 0, sizeof printer_dir.pr_file2);
+  for (int n = 0; n < printer_dir.que_population; ++n) printer_dir.queue_mess[n][0] = '\0';
 
-  bool ended = false;
+  // The scan reads no more rows than the header counts, and nothing past the size the
+  // table had when it was opened: a table that another program keeps appending to, or
+  // one far longer than its header says, costs no more than its count.
+  const std::uint32_t counted = printer_dir.db_file2.num_of_records;
+  std::uint32_t rows_read = 0;
+  bool ended = counted == 0;
   // A row at which an entry's search stopped without a match: it may be the next entry's
   // row, so the next search begins with it instead of passing it over.
   bool row_unused = false;
-  for (st.i = 0; st.i < st.que_population; ++st.i) {
-    const char* entry = st.display_line[st.i];
+  for (st.i = 0; st.i < printer_dir.que_population; ++st.i) {
+    const char* entry = printer_dir.display_line[st.i];
     const std::size_t length = compared_length(entry);
     int order;
     do {
-      if (!row_unused) {
-        ended = !read_block(st.prn2, &st.pr_file2, sizeof st.pr_file2) || table_at_end(st.prn2);
+      // Once the table has ended, each entry is compared with the last row read.
+      if (!row_unused && !ended) {
+        ended = !read_block(printer_dir.prn2, &printer_dir.pr_file2, sizeof printer_dir.pr_file2) ||
+                ++rows_read >= counted || table_at_end(printer_dir.prn2);
       }
       row_unused = false;
-      order = compare_names(st.pr_file2.que_name, entry, length);
+      order = compare_names(printer_dir.pr_file2.que_name, entry, length);
     } while (order < 0 && !ended);
     if (order == 0)
-      describe(st.queue_mess[st.i], st.pr_file2);
+      describe(printer_dir.queue_mess[st.i], printer_dir.pr_file2);
     else
       row_unused = order > 0;
   }

@@ -1,9 +1,9 @@
 #include "directory/estimate.h"
 
+#include "directory/records.h"
+
 namespace quilan {
 namespace {
-
-inline constexpr std::uint32_t kPrinterRowLength = 40;
 
 struct Share {
   std::uint32_t divisor, factor;
@@ -26,7 +26,7 @@ Share share_of(unsigned char initial) {
 
 std::uint32_t estimate_bytes(unsigned char initial, std::uint32_t rows) {
   const Share s = share_of(initial);
-  return rows / s.divisor * kPrinterRowLength * s.factor;
+  return rows / s.divisor * static_cast<std::uint32_t>(kPrinterRowLength) * s.factor;
 }
 
 std::uint64_t estimated_row(unsigned char initial, std::uint32_t rows) {

@@ -4,36 +4,34 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/state.h"
 #include "directory/blocks.h"
+#include "directory/directory_state.h"
 #include "directory/estimate.h"
 #include "directory/orders.h"
 #include "platform/files.h"
+#include "state/run_state.h"
 
 namespace quilan {
 namespace {
 
-constexpr std::int32_t kRowLength = 40;
-constexpr std::size_t kShownNameLength = 19;
-// The turn counter is a 16-bit signed integer.
-constexpr std::uint32_t kMaxTurns = 32767;
+constexpr auto kRowLength = static_cast<std::int32_t>(kPrinterRowLength);
 
 std::int64_t first_row_offset() {
-  return std::int64_t{st.db_file1.len_header} + 1;
+  return std::int64_t{printer_dir.db_file1.len_header} + 1;
 }
 
 void list_queue_of_row() {
-  std::memcpy(st.display_line[st.k], st.pr_file.que_name, kShownNameLength);
-  st.display_line[st.k][kShownNameLength] = '\0';
+  std::memcpy(printer_dir.display_line[st.k], printer_dir.pr_file.que_name, kShownNameLength);
+  printer_dir.display_line[st.k][kShownNameLength] = '\0';
   ++st.k;
 }
 
 // One row back from where the last step back (or the estimate) placed the scan; false
 // when that would be before the first row.
 bool step_back() {
-  if (std::int64_t{st.rec_offset} - kRowLength < first_row_offset()) return false;
-  st.rec_offset -= kRowLength;
-  seek_table(st.prn1, st.rec_offset);
+  if (std::int64_t{printer_dir.rec_offset} - kRowLength < first_row_offset()) return false;
+  printer_dir.rec_offset -= kRowLength;
+  seek_table(printer_dir.prn1, printer_dir.rec_offset);
   return true;
 }
 
@@ -41,22 +39,22 @@ bool step_back() {
 
 void seek_address() {
   const auto initial = static_cast<unsigned char>(st.user[0]);
-  const std::uint32_t sum = static_cast<std::uint32_t>(st.rec_offset) +
-                            estimate_bytes(initial, st.db_file1.num_of_records);
-  st.rec_offset = static_cast<std::int32_t>(sum);
-  seek_table(st.prn1, st.rec_offset);
+  const std::uint32_t sum = static_cast<std::uint32_t>(printer_dir.rec_offset) +
+                            estimate_bytes(initial, printer_dir.db_file1.num_of_records);
+  printer_dir.rec_offset = static_cast<std::int32_t>(sum);
+  seek_table(printer_dir.prn1, printer_dir.rec_offset);
 }
 
 void read_dfiles() {
   char key[kLoginWidth + 1];
   make_login_key(key, st.user, st.spaces);
   st.k = 0;
-  st.rec_offset = static_cast<std::int32_t>(first_row_offset());
+  printer_dir.rec_offset = static_cast<std::int32_t>(first_row_offset());
   seek_address();
-  const std::uint32_t turns = std::min(st.db_file1.num_of_records, kMaxTurns);
+  const std::uint32_t turns = std::min(printer_dir.db_file1.num_of_records, kMaxTurns);
   for (st.i = 1; static_cast<std::uint32_t>(st.i) <= turns; ++st.i) {
-    if (!read_block(st.prn1, &st.pr_file, sizeof st.pr_file)) break;
-    const int order = compare_login(st.pr_file.user_name, key);
+    if (!read_block(printer_dir.prn1, &printer_dir.pr_file, sizeof printer_dir.pr_file)) break;
+    const int order = compare_login(printer_dir.pr_file.user_name, key);
     if (order == 0) {
       list_queue_of_row();
       // display_line is full: the scan ends here, and further rows of the login are not
@@ -66,7 +64,7 @@ void read_dfiles() {
       if (st.k > 0 || !step_back()) break;
     }
   }
-  st.que_population = st.k;
+  printer_dir.que_population = st.k;
 }
 
 }  // namespace quilan

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-namespace quilan {
+#include "directory/records.h"
 
-inline constexpr std::size_t kLoginWidth = 12;
+namespace quilan {
 
 // The lookup key of a login: its first 12 characters with the blanks of `spaces` after
 // them, cut to 12. A login of 1 or 2 characters leaves a key shorter than 12.

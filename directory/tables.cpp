@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
-#include "app/state.h"
+#include "directory/directory_state.h"
 #include "platform/conio.h"
+#include "platform/dos_path.h"
+#include "platform/drives.h"
 #include "platform/files.h"
 #include "ui/beep.h"
 #include "ui/colours.h"
@@ -19,13 +22,14 @@ struct TableNames {
 };
 constexpr TableNames kPrinterNames = {"printer.dbf", "k:\\shared\\prntr\\prntr.dbf"};
 constexpr TableNames kQueuesNames = {"queues.dbf", "k:\\shared\\prntr\\queues.dbf"};
+constexpr const TableNames* kTables[] = {&kPrinterNames, &kQueuesNames};
 
 void open_under_either(int& handle, const TableNames& names) {
-  std::strcpy(st.tm_file, names.here);
-  handle = open_table(st.tm_file);
+  std::strcpy(printer_dir.tm_file, names.here);
+  handle = open_table(printer_dir.tm_file);
   if (handle >= 0) return;
-  std::strcpy(st.tm_file, names.on_k);
-  handle = open_table(st.tm_file);
+  std::strcpy(printer_dir.tm_file, names.on_k);
+  handle = open_table(printer_dir.tm_file);
 }
 
 constexpr std::size_t kPrefixLength = 12;
@@ -63,34 +67,63 @@ void read_prefix(int handle, dbf_header& header) {
 }
 
 void open_files() {
-  open_under_either(st.prn1, kPrinterNames);
-  if (st.prn1 < 0) file_error();
-  open_under_either(st.prn2, kQueuesNames);
-  if (st.prn2 < 0) {
+  open_under_either(printer_dir.prn1, kPrinterNames);
+  if (printer_dir.prn1 < 0) file_error();
+  open_under_either(printer_dir.prn2, kQueuesNames);
+  if (printer_dir.prn2 < 0) {
     // The run may end without the process ending (a test, for one): release the table
     // that did open rather than leave it open and locked.
-    close_table(st.prn1);
+    close_table(printer_dir.prn1);
     file_error();
   }
 }
 
 void get_headers() {
-  read_prefix(st.prn1, st.db_file1);
-  read_prefix(st.prn2, st.db_file2);
+  read_prefix(printer_dir.prn1, printer_dir.db_file1);
+  read_prefix(printer_dir.prn2, printer_dir.db_file2);
 }
+
+namespace {
+
+// What the screen cannot say, for whoever looks after the site: the paths this system
+// looked under for a table and the variable that maps its drive. One line.
+std::string paths_tried(const TableNames& names) {
+  const char drive = names.on_k[0];
+  const std::string variable = drive_variable(drive);
+  std::string line = std::string("quilan3: cannot open ") + names.here + ": tried " +
+                     dos_path_tried(names.here).value_or(names.here) + " and ";
+  if (const auto on_k = dos_path_tried(names.on_k))
+    line += *on_k + " (" + variable + "=" + drive_directory(drive).value_or("") + ")";
+  else
+    line += std::string(names.on_k) + ", but " + variable + " is not set";
+  return line + "\n";
+}
+
+// The lines for every table whose second name is the one that just failed.
+std::string tables_not_opened() {
+  std::string lines;
+  for (const TableNames* names : kTables)
+    if (std::strcmp(printer_dir.tm_file, names->on_k) == 0) lines += paths_tried(*names);
+  return lines;
+}
+
+}  // namespace
 
 void file_error() {
   beep2();
   mess_vid();
   panel(3, 20, 63, 23);
   gotoxy(6, 21);
-  cprintf("Required file  %s doesn't exist.\n", st.tm_file);
+  // The name is written as glyphs, like every text that is not the program's own.
+  cprintf("Required file  ");
+  cputs_glyphs(printer_dir.tm_file);
+  cprintf(" doesn't exist.\n");
   gotoxy(6, 22);
   cprintf("Please call the Help Desk.  Program is ending.");
   gotoxy(1, 24);
   norm_vid();
   delay(2000);
-  exit_program(1);
+  exit_program(1, tables_not_opened());
 }
 
 }  // namespace quilan

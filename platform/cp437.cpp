@@ -4,7 +4,7 @@
 
 namespace quilan {
 namespace {
-#include "cp437_table.inc"
+#include "platform/cp437_table.inc"
 }  // namespace
 
 char32_t cp437_glyph(std::uint8_t byte) {

@@ -2,17 +2,17 @@
 
 #include <cstring>
 
-#include "app/state.h"
+#include "directory/directory_state.h"
+#include "directory/records.h"
 #include "platform/conio.h"
 #include "screens/placed_text.h"
+#include "state/run_state.h"
 #include "ui/clock.h"
 #include "ui/colours.h"
 #include "ui/rect.h"
 
 namespace quilan {
 namespace {
-
-constexpr int kRowsPerPage = 8;
 
 // The static texts of the list frame, the key help and the settings lines, in the order
 // they are written.
@@ -42,10 +42,13 @@ bool shows_letter(const char* name) {
 
 void list_row(int k) {
   const int p = st.page * kRowsPerPage + k;
-  if (p >= st.que_population) return;
+  if (p >= printer_dir.que_population) return;
   gotoxy(4, 6 + k);
-  cprintf("(%c) %s  %s", 'B' + k, st.display_line[p], st.queue_mess[p]);
-  if (!shows_letter(st.display_line[p])) text_at(4, 6 + k, "    ");
+  cprintf("(%c) ", 'B' + k);
+  cputs_glyphs(printer_dir.display_line[p]);
+  cprintf("  ");
+  cputs_glyphs(printer_dir.queue_mess[p]);
+  if (!shows_letter(printer_dir.display_line[p])) text_at(4, 6 + k, "    ");
 }
 
 }  // namespace
@@ -56,7 +59,8 @@ void title() {
   text_at(5, 2, "Local Area Network Spooled Printers");
   cprintf(" (QUILAN3.1)");
   text_at(63, 3, "User: ");
-  text_at(69, 3, st.userI);
+  gotoxy(69, 3);
+  cputs_glyphs(st.userI);
   calltime();
   pDate();
   textbackground(BLUE);
@@ -73,15 +77,15 @@ void screen1() {
 void screen2() {
   norm_vid();
   clrWin(4, 6, 78, 13);
-  if (st.que_population > kRowsPerPage) {
+  if (printer_dir.que_population > kRowsPerPage) {
     st.limit = kRowsPerPage;
     norm_vid();
     text_at(2, 17, "<Pg Up>, <Pg Dn>, <Home>, <End> to scroll printer choices");
   } else {
-    st.limit = st.que_population;
+    st.limit = printer_dir.que_population;
     st.page = 0;
   }
-  if (st.que_population > kRowsPerPage - 1) {
+  if (printer_dir.que_population > kRowsPerPage - 1) {
     gotoxy(70, 14);
     cprintf("screen %d", st.page + 1);
   }

@@ -5,6 +5,9 @@
 set -e
 needed="g++ cmake make pkg-config libgtest-dev libncurses-dev python3 console-data \
 python3-pyte python3-dbf python3-dbfread tmux clang-format clang libclang-rt-dev libbenchmark-dev"
+# print: the utilities build on libcups; make run and the tests run a private print server.
+print="libcups2-dev cups-daemon cups-client cups-ipp-utils dbus-daemon"
+needed="$needed $print"
 [ "$1" = bench ] && needed="$needed dialog whiptail strace"
 missing=""
 for pkg in $needed; do

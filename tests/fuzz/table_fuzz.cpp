@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "directory/menu_view.h"
 #include "platform/files.h"
+#include "tools/quilan3_dir/menu_view.h"
 
 namespace {
 

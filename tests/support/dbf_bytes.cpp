@@ -7,7 +7,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace quilan::testing {
+namespace quilan::test {
 namespace {
 
 struct Field {
@@ -97,4 +97,4 @@ void write_site(const std::string& dir,
   std::ofstream(dir + "/queues.dbf", std::ios::binary) << queues_table(described);
 }
 
-}  // namespace quilan::testing
+}  // namespace quilan::test

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace quilan::testing {
+namespace quilan::test {
 
 struct PrinterRow {
   std::string user_name, que_name;
@@ -25,4 +25,4 @@ std::string queues_table(const std::vector<QueueRow>& rows);
 void write_site(const std::string& dir,
                 const std::vector<std::pair<std::string, std::vector<std::string>>>& logins);
 
-}  // namespace quilan::testing
+}  // namespace quilan::test

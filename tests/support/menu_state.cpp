@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "directory/directory_state.h"
 #include "platform/conio.h"
 #include "screens/main_screen.h"
+#include "state/run_state.h"
 
-namespace quilan::testing {
+namespace quilan::test {
 
 std::string listed_name(int n) {
   std::string name = "PRN" + std::to_string(n);
@@ -26,7 +27,8 @@ std::string listed_description(int n) {
 BoundConsole::BoundConsole() {
   vc.set_drive('K');
   bind_platform(&vc);
-  st = State{};
+  st = RunState{};
+  printer_dir = DirectoryState{};
   init();
   std::strcpy(st.userI, "LAB7");
   st.user = "LAB7";
@@ -37,10 +39,10 @@ BoundConsole::~BoundConsole() {
 }
 
 void BoundConsole::queues(int n) {
-  st.que_population = n;
+  printer_dir.que_population = n;
   for (int q = 0; q < n; ++q) {
-    std::strcpy(st.display_line[q], listed_name(q).c_str());
-    std::strcpy(st.queue_mess[q], listed_description(q).c_str());
+    std::strcpy(printer_dir.display_line[q], listed_name(q).c_str());
+    std::strcpy(printer_dir.queue_mess[q], listed_description(q).c_str());
   }
 }
 
@@ -63,4 +65,4 @@ std::vector<std::string> BoundConsole::lines() const {
   return out;
 }
 
-}  // namespace quilan::testing
+}  // namespace quilan::test

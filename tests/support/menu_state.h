@@ -8,7 +8,7 @@
 
 #include "platform/virtual_console.h"
 
-namespace quilan::testing {
+namespace quilan::test {
 
 // Queue n (from 0) as the directory would list it: "PRN<n>" cut or filled to 19
 // characters, and a 36-character description "R<n>", two blanks, "Message of PRN<n>".
@@ -40,4 +40,4 @@ class BoundConsole {
   VirtualConsole vc;
 };
 
-}  // namespace quilan::testing
+}  // namespace quilan::test

@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 
-namespace quilan::testing {
+namespace quilan::test {
 
 std::string row_text(const Grid& grid, int row) {
   std::string out;
@@ -64,4 +64,4 @@ std::string dump(const Grid& grid) {
   return out;
 }
 
-}  // namespace quilan::testing
+}  // namespace quilan::test

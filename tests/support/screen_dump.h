@@ -7,7 +7,7 @@
 
 #include "platform/console_model.h"
 
-namespace quilan::testing {
+namespace quilan::test {
 
 // Row `row` (1-based) as UTF-8 text, trailing blanks kept.
 std::string row_text(const Grid& grid, int row);
@@ -21,4 +21,4 @@ std::string cells_bytes(const Grid& grid, int row, int first, int last);
 // The whole screen, text then attributes, for failure messages.
 std::string dump(const Grid& grid);
 
-}  // namespace quilan::testing
+}  // namespace quilan::test

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace quilan::testing {
+namespace quilan::test {
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quilan-test-XXXXXX").string();
@@ -41,4 +41,4 @@ InDirectory::~InDirectory() {
   std::filesystem::current_path(previous_);
 }
 
-}  // namespace quilan::testing
+}  // namespace quilan::test

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace quilan::testing {
+namespace quilan::test {
 
 class TempDir {
  public:
@@ -34,4 +34,4 @@ class InDirectory {
   std::filesystem::path previous_;
 };
 
-}  // namespace quilan::testing
+}  // namespace quilan::test

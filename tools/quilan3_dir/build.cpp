@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "directory/coverage.h"
 #include "tools/quilan3_dir/check.h"
+#include "tools/quilan3_dir/coverage.h"
 #include "tools/quilan3_dir/dbf_writer.h"
 #include "tools/quilan3_dir/open_table.h"
 #include "tools/quilan3_dir/pending_file.h"

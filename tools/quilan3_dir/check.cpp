@@ -5,11 +5,11 @@
 #include <map>
 #include <optional>
 
-#include "directory/coverage.h"
 #include "directory/descriptions.h"
-#include "directory/menu_view.h"
 #include "directory/orders.h"
-#include "directory/table_rows.h"
+#include "tools/quilan3_dir/coverage.h"
+#include "tools/quilan3_dir/menu_view.h"
+#include "tools/quilan3_dir/table_rows.h"
 #include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "directory/table_rows.h"
 #include "tools/quilan3_dir/csv.h"
 #include "tools/quilan3_dir/open_table.h"
+#include "tools/quilan3_dir/table_rows.h"
 #include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {

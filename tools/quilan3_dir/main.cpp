@@ -6,6 +6,7 @@
 #include "tools/quilan3_dir/build.h"
 #include "tools/quilan3_dir/check.h"
 #include "tools/quilan3_dir/dump.h"
+#include "tools/quilan3_dir/import_cups.h"
 #include "tools/quilan3_dir/open_table.h"
 #include "tools/quilan3_dir/report.h"
 
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "usage: quilan3-dir check [--json] [DIR]\n"
     "       quilan3-dir build PRINTERS.csv QUEUES.csv [DIR]\n"
     "       quilan3-dir dump [--printers | --queues] [DIR]\n"
+    "       quilan3-dir import-cups [--logins FILE] [DIR]\n"
     "DIR is the directory of printer.dbf and queues.dbf, the current one by default.\n"
     "PRINTERS.csv has lines login,queue; QUEUES.csv lines queue,location,message.\n";
 
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
   if (a.command == "check") return check(a);
   if (a.command == "build") return build(a);
   if (a.command == "dump") return dump(a);
+  if (a.command == "import-cups")
+    return import_cups_command({argv + 2, argv + argc}, std::cout, std::cerr);
   if (a.command == "--help" || a.command == "-h") {
     std::cout << kUsage;
     return 0;

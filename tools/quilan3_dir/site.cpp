@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/state.h"
 #include "directory/orders.h"
+#include "directory/records.h"
 #include "tools/quilan3_dir/csv.h"
 #include "tools/quilan3_dir/text.h"
 

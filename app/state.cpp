@@ -1,7 +1,0 @@
-#include "app/state.h"
-
-namespace quilan {
-
-State st;
-
-}  // namespace quilan

@@ -1,0 +1,48 @@
+// What the whole run shares across its layers, under the names the rest of the program
+// uses. The printer directory's own state lives with the directory (directory_state.h)
+// and the clock's readings with the clock. A run starts from a value-initialised
+// RunState: every number zero, every text empty.
+#pragma once
+
+#include <cstdint>
+
+namespace quilan {
+
+struct RunState {
+  // Program control.
+  int done;  // the main loop ends when set
+  char c;    // last menu key; 0 is the first code of a two-code key
+  int i;     // chosen entry; also the counter of the table scans
+  int k;     // scratch counter of the lookup and of the list drawing
+  int stat;  // status of the last command run
+
+  // Paging of the printer list.
+  int page;
+  int limit;
+
+  // Login and drive.
+  const char* user;  // the login, from USER
+  char userI[13];    // the login as the title bar shows it
+  char drive;        // the current drive's letter
+
+  // Capture settings.
+  int deflt;  // the defaults editor has set the options below
+  char defaults[80];
+  int ban;    // banner page wanted
+  int notif;  // notification wanted
+  int formf;  // form feed wanted
+  char copies[3];
+  char timeout[4];
+
+  // Work areas.
+  char temp[120];
+  char ca_file[22];  // name typed for a capture to a file
+  std::uint8_t scrbuff[4096];
+  std::uint8_t scrbuff1[4096];  // the screen under the help window
+  char spaces[12];
+};
+
+// The state of the run in progress.
+extern RunState st;
+
+}  // namespace quilan

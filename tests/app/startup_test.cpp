@@ -1,0 +1,120 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "directory/directory_state.h"
+#include "platform/conio.h"
+#include "platform/virtual_console.h"
+#include "state/run_state.h"
+#include "tests/support/dbf_bytes.h"
+#include "tests/support/screen_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace quilan {
+namespace {
+
+class StartUp : public ::testing::Test {
+ protected:
+  StartUp() : here(dir.path()) {
+    test::write_site(dir.path(), {{"LAB7", {"Q1", "Q2", "Q3"}}});
+    vc.set_env("USER", "LAB7");
+  }
+  test::TempDir dir;
+  test::InDirectory here;
+  VirtualConsole vc;
+};
+
+TEST_F(StartUp, InitSetsTheCaptureDefaultsAndTheDrive) {
+  vc.set_drive('F');
+  bind_platform(&vc);
+  st = RunState{};
+  printer_dir = DirectoryState{};
+  init();
+  bind_platform(nullptr);
+  EXPECT_EQ(st.done + st.ban + st.notif + st.formf + st.deflt, 0);
+  EXPECT_STREQ(st.copies, "01");
+  EXPECT_STREQ(st.timeout, "010");
+  EXPECT_STREQ(st.spaces, "         ");
+  EXPECT_STREQ(st.defaults, " nb Nonotify ti=10 nff");
+  EXPECT_EQ(std::strlen(st.defaults), 22u);
+  EXPECT_EQ(st.drive, 'F');
+}
+
+TEST_F(StartUp, EachEndingKeyEndsAfterOnePassWithTheCursorOnRow24) {
+  for (const char* key : {"{Esc}", "{Enter}", "3"}) {
+    VirtualConsole run;
+    run.set_env("USER", "LAB7");
+    run.type_ahead(key);
+    EXPECT_EQ(run_menu(run), 0) << key;
+    EXPECT_TRUE(run.commands().empty()) << key;
+    EXPECT_EQ(run.screen().cursor_column(), 1) << key;
+    EXPECT_EQ(run.screen().cursor_row(), 24) << key;
+    EXPECT_EQ(run.screen().cursor_shape(), CursorShape::normal) << key;
+    EXPECT_EQ(st.done, 1) << key;
+  }
+}
+
+// The first run leaves page 1 of nine queues on screen; the second must start from page 0.
+TEST_F(StartUp, RunsTwiceInOneProcessFromAFreshState) {
+  test::write_site(dir.path(), {{"LAB7", {"Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8", "Q9"}}});
+  vc.type_ahead("{End}{Esc}");
+  vc.set_drive('K');
+  ASSERT_EQ(run_menu(vc), 0);
+  ASSERT_EQ(st.page, 1);
+  ASSERT_EQ(st.drive, 'K');
+  VirtualConsole again;
+  again.set_env("USER", "LAB7");
+  again.type_ahead("{Esc}");
+  ASSERT_EQ(run_menu(again), 0);
+  EXPECT_EQ(st.page, 0);
+  EXPECT_EQ(printer_dir.que_population, 9);
+  EXPECT_EQ(test::cells_bytes(again.screens_at_reads()[0], 14, 70, 77), "screen 1");
+  EXPECT_EQ(st.drive, 'C');
+}
+
+// A command that changes the current drive changes neither the help text nor the drive
+// put in front of a capture file name.
+TEST_F(StartUp, DriveIsTheOneCurrentAtStartUpForTheWholeRun) {
+  vc.set_drive('K');
+  vc.set_command_runner([this](const char*) {
+    vc.set_drive('Z');
+    return 0;
+  });
+  vc.type_ahead("2x{F1}1test1.scr{Enter}");
+  ASSERT_EQ(run_menu(vc), 0);
+  const auto shows = [&](int row, const std::string& text) {
+    for (const Grid& g : vc.screens_at_reads())
+      if (test::cells_bytes(g, row, 3, 80).find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows(11, "Drive K: is assumed."));
+  EXPECT_TRUE(shows(7, "The 'K:' for the drive name"));
+  ASSERT_EQ(vc.commands().size(), 2u);
+  EXPECT_EQ(vc.commands()[1].line, "capture /cr= K:test1.scr");
+}
+
+TEST_F(StartUp, LoginNameIsCutToTwelveForTheTitleButKeptWhole) {
+  vc.set_env("USER", "ABCDEFGHIJKLMNOP");
+  vc.type_ahead("{Esc}");
+  run_menu(vc);
+  EXPECT_STREQ(st.userI, "ABCDEFGHIJKL");
+  EXPECT_STREQ(st.user, "ABCDEFGHIJKLMNOP");
+}
+
+TEST_F(StartUp, MissingUserGivesAnEmptyLoginName) {
+  vc.unset_env("USER");
+  vc.type_ahead("{Esc}");
+  EXPECT_EQ(run_menu(vc), 0);
+  EXPECT_STREQ(st.user, "");
+  EXPECT_STREQ(st.userI, "");
+  EXPECT_EQ(printer_dir.que_population, 0);
+}
+
+TEST_F(StartUp, AProgramWaitingPastItsScriptFailsClearly) {
+  EXPECT_THROW(run_menu(vc), ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace quilan
