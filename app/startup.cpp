@@ -90,7 +90,7 @@ int run_menu(Platform& p, std::string* for_stderr) {
     if (for_stderr) *for_stderr = e.for_stderr;
     return e.status;
   }
-  return 0;
+  return ending_status();
 }
 
 }  // namespace quilan

@@ -20,12 +20,28 @@ std::string string_cap(const char* name) {
   return absent(s) ? std::string() : std::string(s);
 }
 
+// The terminal type as a message can show it: a byte that is not printable ASCII, and the
+// backslash, written as \xHH, so that no value of TERM acts on the terminal it is shown on.
+std::string shown(const std::string& term) {
+  std::string out;
+  for (const char ch : term) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      out += ch;
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 TerminalCapabilities load_capabilities(const std::string& term) {
   int status = 0;
   if (term.empty() || setupterm(term.c_str(), STDOUT_FILENO, &status) != OK)
-    throw TerminalError("the terminal type '" + term +
+    throw TerminalError("the terminal type '" + shown(term) +
                         "' is not known; set TERM to the terminal in use");
   TerminalCapabilities caps;
   caps.name = term;
@@ -41,6 +57,8 @@ TerminalCapabilities load_capabilities(const std::string& term) {
       {"clear", &TerminalCapabilities::clear}, {"smkx", &TerminalCapabilities::smkx},
       {"rmkx", &TerminalCapabilities::rmkx},   {"bel", &TerminalCapabilities::bel},
       {"Ss", &TerminalCapabilities::Ss},       {"Se", &TerminalCapabilities::Se},
+      {"rmcup", &TerminalCapabilities::rmcup}, {"rmir", &TerminalCapabilities::rmir},
+      {"rmacs", &TerminalCapabilities::rmacs}, {"smam", &TerminalCapabilities::smam},
   };
   for (const auto& s : kStrings) caps.*s.field = string_cap(s.name);
   caps.colors = tigetnum(const_cast<char*>("colors"));
@@ -53,7 +71,8 @@ TerminalCapabilities load_capabilities(const std::string& term) {
     if (!bytes.empty()) caps.keys.emplace_back(key.name, std::move(bytes));
   }
   del_curterm(cur_term);
-  if (caps.cup.empty()) throw TerminalError("the terminal '" + term + "' cannot move its cursor");
+  if (caps.cup.empty())
+    throw TerminalError("the terminal '" + shown(term) + "' cannot move its cursor");
   return caps;
 }
 

@@ -19,6 +19,9 @@ struct TerminalCapabilities {
   // Output; an empty string is a capability the terminal lacks.
   std::string cup, civis, cnorm, sgr0, setaf, setab, bold, blink, rev, csr, clear, smkx, rmkx, bel,
       Ss, Se;
+  // The modes a command may leave on: the alternate screen, insert mode, the alternate
+  // character set; line wrapping.
+  std::string rmcup, rmir, rmacs, smam;
   int colors = 0;
   int width = 0, height = 0;  // the entry's size, for a terminal that cannot tell its own
   bool am = false, xenl = false;

@@ -5,6 +5,7 @@ The program, the print utilities and the source tree come from the environment t
 sets: QUILAN3_BINARY, QUILAN_NETUTILS, QUILAN_SOURCE_DIR. The utilities talk to a private
 print server for the sample site, one for the whole run of a test module.
 """
+import array
 import atexit
 import fcntl
 import functools
@@ -167,6 +168,14 @@ class Session:
     def send(self, data):
         os.write(self.master, data)
 
+    def wait_until_read(self):
+        """Waits until the program has read every byte sent to it."""
+        def unread(s):
+            count = array.array("i", [0])
+            fcntl.ioctl(s.slave, termios.FIONREAD, count)
+            return count[0]
+        self.wait_for(lambda s: unread(s) == 0, "the program to read what was typed")
+
     def key(self, capability, *parameters):
         return key(self.term, capability, *parameters)
 
@@ -232,4 +241,11 @@ class SessionTest(unittest.TestCase):
         """A run on a terminal of its own, closed when the test ends."""
         s = Session(**kwargs)
         self.addCleanup(s.close)
+        return s
+
+    def menu(self, **kwargs):
+        """A run that has drawn its menu and since sent nothing but the clock."""
+        s = self.session(**kwargs)
+        s.wait_for_menu()
+        s.settle()
         return s

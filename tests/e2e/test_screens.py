@@ -13,12 +13,6 @@ def queues_of(login):
 
 
 class Screens(SessionTest):
-    def menu(self, **kwargs):
-        s = self.session(**kwargs)
-        s.wait_for_menu()
-        s.settle()
-        return s
-
     def picture(self, s, rows=range(3, 26)):
         """What rows show, characters and colours, the clock left out."""
         return ([s.text(r) for r in rows], [s.screen.attribute_runs(r, 16) for r in rows],
@@ -127,7 +121,9 @@ class Screens(SessionTest):
         s.send(b"1")
         s.wait_for_text(14, "Enter the name of a file to capture your printing:")
         s.send(b"test1.scr\r")
-        self.assertEqual(s.wait_exit(), 0, s.dump())
+        # The utility records the request but cannot redirect printing, and says so with
+        # status 1, which the menu passes on.
+        self.assertEqual(s.wait_exit(), 1, s.dump())
         self.assertEqual(s.capture_state(), ["file C:test1.scr"])
         self.assertTrue(any("Printing is not redirected to C:test1.scr" in s.text(r)
                             for r in (23, 24, 25)), s.dump())

@@ -27,6 +27,32 @@ TEST(VirtualConsole, KeysWaitUntilTheirTimeAndReadsBlockUntilThen) {
   EXPECT_EQ(vc.now_ms(), 300u);
 }
 
+TEST(VirtualConsole, PausesThatAKeyEndsAndOneThatDoesNot) {
+  struct Case {
+    const char* what;
+    void (*pause)(VirtualConsole&);
+    unsigned long key_at, ends_at;
+  };
+  for (const Case& c : {
+           Case{"80 ms, no key meanwhile", [](VirtualConsole& vc) { vc.pause_until_key(80); }, 500,
+                80},
+           Case{"80 ms, a key at 30", [](VirtualConsole& vc) { vc.pause_until_key(80); }, 30, 30},
+           Case{"80 ms, a key waiting", [](VirtualConsole& vc) { vc.pause_until_key(80); }, 0, 0},
+           Case{"the next second", [](VirtualConsole& vc) { vc.pause_until_key_or_second(); }, 5000,
+                750},
+           Case{"the next second, a key sooner",
+                [](VirtualConsole& vc) { vc.pause_until_key_or_second(); }, 600, 600},
+           Case{"a delay, a key meanwhile", [](VirtualConsole& vc) { vc.delay(1200); }, 30, 1200},
+       }) {
+    VirtualConsole vc;
+    vc.set_time(9, 0, 0, 25);  // a quarter past the second
+    vc.arrive_at(c.key_at, "k");
+    c.pause(vc);
+    EXPECT_EQ(vc.now_ms(), c.ends_at) << c.what;
+    EXPECT_EQ(vc.unread_keys(), std::vector<int>{'k'}) << c.what;
+  }
+}
+
 TEST(VirtualConsole, WaitingPastTheScriptFailsInsteadOfHanging) {
   VirtualConsole vc;
   EXPECT_THROW(vc.read_key(), ScriptExhausted);
