@@ -27,7 +27,7 @@ build:
 
 # Developers' build: the tests, with warnings as errors.
 test:
-	@$(PACKAGES) build test
+	@$(PACKAGES) build test print
 	cmake -S . -B $(BUILD) -DQUILAN_SANITIZE=$(SANITIZE) -DQUILAN_TESTS=ON -DQUILAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
