@@ -5,6 +5,14 @@
 
 namespace quilan {
 
+// Where a table is looked for: in the current directory, else on drive K:.
+struct TableNames {
+  const char* here;  // in the current directory
+  const char* on_k;  // the site's copy on drive K:
+};
+inline constexpr TableNames kPrinterNames = {"printer.dbf", "k:\\shared\\prntr\\prntr.dbf"};
+inline constexpr TableNames kQueuesNames = {"queues.dbf", "k:\\shared\\prntr\\queues.dbf"};
+
 // Opens printer.dbf and queues.dbf, here or else on drive K:; a table found under neither
 // name ends the run.
 void open_files();

@@ -9,6 +9,7 @@
 #include "tools/quilan3_dir/import_cups.h"
 #include "tools/quilan3_dir/open_table.h"
 #include "tools/quilan3_dir/report.h"
+#include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {
 namespace {
@@ -17,15 +18,33 @@ constexpr int kTroubleStatus = 2;
 
 constexpr const char* kUsage =
     "usage: quilan3-dir check [--json] [DIR]\n"
-    "       quilan3-dir build PRINTERS.csv QUEUES.csv [DIR]\n"
-    "       quilan3-dir dump [--printers | --queues] [DIR]\n"
+    "       quilan3-dir build [--drive-layout] PRINTERS.csv QUEUES.csv [DIR]\n"
+    "       quilan3-dir dump [--printers | --queues] [--raw] [DIR]\n"
     "       quilan3-dir import-cups [--logins FILE] [DIR]\n"
-    "DIR is the directory of printer.dbf and queues.dbf, the current one by default.\n"
-    "PRINTERS.csv has lines login,queue; QUEUES.csv lines queue,location,message.\n";
+    "       quilan3-dir --help | --version\n"
+    "DIR is the directory of printer.dbf and queues.dbf. Without it the tables are those\n"
+    "the menu opens: in the current directory, else K:\\shared\\prntr\\ (prntr.dbf and\n"
+    "queues.dbf) below the directory that QUILAN_DRIVE_K names. build --drive-layout\n"
+    "takes DIR as that directory and writes the K: layout below it.\n"
+    "PRINTERS.csv has lines login,queue; QUEUES.csv lines queue,location,message (UTF-8).\n";
 
 struct Arguments {
   std::string command;
   std::vector<std::string> options, operands;
+  bool has(const char* option) const {
+    for (const std::string& o : options)
+      if (o == option) return true;
+    return false;
+  }
+  // Whether every option is one of `allowed`.
+  bool only(std::initializer_list<const char*> allowed) const {
+    for (const std::string& o : options) {
+      bool known = false;
+      for (const char* a : allowed) known = known || o == a;
+      if (!known) return false;
+    }
+    return true;
+  }
 };
 
 Arguments split(int argc, char** argv) {
@@ -43,16 +62,23 @@ int usage() {
   return kTroubleStatus;
 }
 
+TablePlace place_of(const Arguments& a) {
+  return a.operands.empty() ? place_as_the_menu_finds() : place_in(a.operands[0]);
+}
+
 int check(const Arguments& a) {
-  const bool json = a.options == std::vector<std::string>{"--json"};
-  if ((!json && !a.options.empty()) || a.operands.size() > 1) return usage();
-  const std::string dir = a.operands.empty() ? "." : a.operands[0];
-  const OpenTable printer(dir, "printer.dbf", std::cerr);
+  if (!a.only({"--json"}) || a.operands.size() > 1) return usage();
+  const TablePlace place = place_of(a);
+  const OpenTable printer(place.printer, std::cerr);
   if (!printer.ok()) return kTroubleStatus;
-  const OpenTable queues(dir, "queues.dbf", std::cerr);
+  const OpenTable queues(place.queues, std::cerr);
   if (!queues.ok()) return kTroubleStatus;
   const CheckReport report = check_tables(printer.handle(), queues.handle());
-  if (json)
+  if (!report.refused.empty()) {
+    std::cerr << "quilan3-dir: " << report.refused << "\n";
+    return report.status();
+  }
+  if (a.has("--json"))
     print_json(report, std::cout);
   else
     print_report(report, std::cout);
@@ -60,23 +86,31 @@ int check(const Arguments& a) {
 }
 
 int build(const Arguments& a) {
-  if (!a.options.empty() || a.operands.size() < 2 || a.operands.size() > 3) return usage();
-  return build_command(a.operands[0], a.operands[1], a.operands.size() == 3 ? a.operands[2] : ".",
-                       std::cout, std::cerr);
+  if (!a.only({"--drive-layout"}) || a.operands.size() < 2 || a.operands.size() > 3) return usage();
+  BuildTarget target;
+  if (a.has("--drive-layout")) {
+    if (a.operands.size() != 3) return usage();
+    std::string error;
+    target = drive_layout_in(a.operands[2], error);
+    if (target.folder.empty()) {
+      std::cerr << "quilan3-dir: " << shown(error) << "\n";
+      return kTroubleStatus;
+    }
+  } else {
+    target = a.operands.size() == 3 ? target_in(a.operands[2]) : target_as_the_menu_finds();
+  }
+  return build_command(a.operands[0], a.operands[1], target, std::cout, std::cerr);
 }
 
 int dump(const Arguments& a) {
-  DumpPart part = DumpPart::both;
-  if (a.options.size() > 1 || a.operands.size() > 1) return usage();
-  if (!a.options.empty()) {
-    if (a.options[0] == "--printers")
-      part = DumpPart::printers;
-    else if (a.options[0] == "--queues")
-      part = DumpPart::queues;
-    else
-      return usage();
-  }
-  return dump_command(a.operands.empty() ? "." : a.operands[0], part, std::cout, std::cerr);
+  if (!a.only({"--printers", "--queues", "--raw"}) || a.operands.size() > 1 ||
+      (a.has("--printers") && a.has("--queues")))
+    return usage();
+  const DumpPart part = a.has("--printers") ? DumpPart::printers
+                        : a.has("--queues") ? DumpPart::queues
+                                            : DumpPart::both;
+  return dump_command(place_of(a), part, a.has("--raw") ? DumpBytes::raw : DumpBytes::text,
+                      std::cout, std::cerr);
 }
 
 }  // namespace
@@ -94,5 +128,10 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
+  if (a.command == "--version") {
+    std::cout << "quilan3-dir " << QUILAN_VERSION << "\n";
+    return 0;
+  }
+  if (!a.command.empty()) std::cerr << "quilan3-dir: " << shown(a.command) << " is not a command\n";
   return usage();
 }

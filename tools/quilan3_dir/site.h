@@ -1,14 +1,16 @@
 // A printer directory as its keepers write it: logins with their queues, and queues with
-// their locations and messages; read from CSV, checked against the fields, and sorted in
-// the orders the menu needs.
+// their locations and messages; read from CSV (UTF-8, stored as code page 437), checked
+// against the fields, and sorted in the orders the menu needs.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quilan::dirtool {
 
+// Texts in code page 437.
 struct PrinterLine {
   std::string login, queue;
 };
@@ -20,6 +22,9 @@ struct Site {
   std::vector<PrinterLine> printers;  // by login (bytes), then queue (name order)
   std::vector<QueueLine> queues;      // by queue (name order)
 };
+
+// The largest CSV file read: far more than the lines kMaxCsvLines allows.
+inline constexpr std::int64_t kMaxCsvBytes = 256 << 20;
 
 // Reads both CSV files. Every line that cannot go into the tables as it stands is an
 // error "file:line:column: what", and then there is no site.
