@@ -34,6 +34,11 @@ bool offered(int key) {
          (key >= 'A' && key <= 'I') || (key >= 'a' && key <= 'i');
 }
 
+// The keys that end the run without running a command.
+bool ends_without_command(int key) {
+  return key == '3' || key == kEnter || key == kEsc;
+}
+
 void refuse_with_message() {
   beep2();
   gotoxy(30, 18);
@@ -127,7 +132,7 @@ void options() {
     capture_file();
   } else if (key == '2') {
     capture_status();
-  } else if (key == '3' || key == kEnter || key == kEsc) {
+  } else if (ends_without_command(key)) {
     st.done = 1;
   } else if (key == 'A' || key == 'a') {
     end_capture();
@@ -138,6 +143,10 @@ void options() {
     set_queue();
   }
   _setcursortype(2);
+}
+
+int ending_status() {
+  return ends_without_command(static_cast<unsigned char>(st.c)) ? 0 : st.stat;
 }
 
 }  // namespace quilan

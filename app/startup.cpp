@@ -75,7 +75,7 @@ void get_ques() {
   close_table(printer_dir.prn2);
 }
 
-int run_menu(Platform& p) {
+int run_menu(Platform& p, std::string* for_stderr) {
   struct Binding {
     explicit Binding(Platform& p) { bind_platform(&p); }
     ~Binding() { bind_platform(nullptr); }
@@ -87,9 +87,10 @@ int run_menu(Platform& p) {
     main_loop();
     finish();
   } catch (const ProgramExit& e) {
+    if (for_stderr) *for_stderr = e.for_stderr;
     return e.status;
   }
-  return 0;
+  return ending_status();
 }
 
 }  // namespace quilan

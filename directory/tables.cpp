@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "directory/directory_state.h"
 #include "platform/conio.h"
+#include "platform/dos_path.h"
+#include "platform/drives.h"
 #include "platform/files.h"
 #include "ui/beep.h"
 #include "ui/colours.h"
@@ -12,6 +15,8 @@
 
 namespace quilan {
 namespace {
+
+constexpr const TableNames* kTables[] = {&kPrinterNames, &kQueuesNames};
 
 void open_under_either(int& handle, const TableNames& names) {
   std::strcpy(printer_dir.tm_file, names.here);
@@ -72,18 +77,47 @@ void get_headers() {
   read_prefix(printer_dir.prn2, printer_dir.db_file2);
 }
 
+namespace {
+
+// What the screen cannot say, for whoever looks after the site: the paths this system
+// looked under for a table and the variable that maps its drive. One line.
+std::string paths_tried(const TableNames& names) {
+  const char drive = names.on_k[0];
+  const std::string variable = drive_variable(drive);
+  std::string line = std::string("quilan3: cannot open ") + names.here + ": tried " +
+                     dos_path_tried(names.here).value_or(names.here) + " and ";
+  if (const auto on_k = dos_path_tried(names.on_k))
+    line += *on_k + " (" + variable + "=" + drive_directory(drive).value_or("") + ")";
+  else
+    line += std::string(names.on_k) + ", but " + variable + " is not set";
+  return line + "\n";
+}
+
+// The lines for every table whose second name is the one that just failed.
+std::string tables_not_opened() {
+  std::string lines;
+  for (const TableNames* names : kTables)
+    if (std::strcmp(printer_dir.tm_file, names->on_k) == 0) lines += paths_tried(*names);
+  return lines;
+}
+
+}  // namespace
+
 void file_error() {
   beep2();
   mess_vid();
   panel(3, 20, 63, 23);
   gotoxy(6, 21);
-  cprintf("Required file  %s doesn't exist.\n", printer_dir.tm_file);
+  // The name is written as glyphs, like every text that is not the program's own.
+  cprintf("Required file  ");
+  cputs_glyphs(printer_dir.tm_file);
+  cprintf(" doesn't exist.\n");
   gotoxy(6, 22);
   cprintf("Please call the Help Desk.  Program is ending.");
   gotoxy(1, 24);
   norm_vid();
   delay(2000);
-  exit_program(1);
+  exit_program(1, tables_not_opened());
 }
 
 }  // namespace quilan

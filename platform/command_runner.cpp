@@ -2,17 +2,28 @@
 
 #include <errno.h>
 #include <signal.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/locale_text.h"
+#include "platform/program_search.h"
+
+extern char** environ;
 
 namespace quilan {
 namespace {
 
-constexpr int kNotRunnable = 127;
+constexpr int kCannotRun = 126, kNotFound = 127;
+
+std::atomic<pid_t> running{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "read from signal handlers");
 
 // Words at blanks, the way the utilities parse their command tail; runs of blanks count
 // as one separator.
@@ -21,7 +32,7 @@ std::vector<std::string> words_of(const char* line) {
   std::string word;
   for (const char* at = line;; ++at) {
     if (*at == ' ' || *at == '\0') {
-      if (!word.empty()) words.push_back(word);
+      if (!word.empty()) words.push_back(cp437_to_locale(word));
       word.clear();
       if (*at == '\0') return words;
     } else {
@@ -30,27 +41,60 @@ std::vector<std::string> words_of(const char* line) {
   }
 }
 
-// Written as a shell writes it: where the command's own output would have gone.
-void report_not_found(const std::string& name) {
-  const std::string message = name + ": command not found\n";
-  const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+// Written as a shell writes it, where the command's own errors would have gone; only
+// calls that are safe in a child between fork and exec.
+void report(const char* what, const char* reason) {
+  const struct iovec parts[] = {{const_cast<char*>(what), std::strlen(what)},
+                                {const_cast<char*>(": "), 2},
+                                {const_cast<char*>(reason), std::strlen(reason)},
+                                {const_cast<char*>("\n"), 1}};
+  const ssize_t ignored = writev(STDERR_FILENO, parts, 4);
   (void)ignored;
 }
 
-[[noreturn]] void exec_child(char* const argv[]) {
-  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) signal(sig, SIG_DFL);
+// Every handler of the program goes, before one can run in the child in its place.
+void default_signal_actions() {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction now {};
+    if (sigaction(sig, nullptr, &now) != 0) continue;
+    const bool ignored = now.sa_handler == SIG_IGN && !(now.sa_flags & SA_SIGINFO);
+    if (!ignored || sig == SIGINT || sig == SIGQUIT || sig == SIGTSTP)
+      sigaction(sig, &dfl, nullptr);
+  }
+}
+
+[[noreturn]] void exec_child(const char* path, char* const argv[]) {
+  default_signal_actions();
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  execvp(argv[0], argv);
-  report_not_found(argv[0]);
-  _exit(kNotRunnable);
+  execve(path, argv, environ);
+  const int error = errno;
+  report(path, std::strerror(error));
+  _exit(error == ENOENT ? kNotFound : kCannotRun);
 }
 
 int status_of(int wait_status) {
   if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
-  return kNotRunnable;
+  return kCannotRun;
+}
+
+// Starts the child with every signal held back until its process is known, so that a
+// signal meant to be passed on finds it; -1 with errno when no process could be made.
+pid_t start_child(const char* path, char* const argv[]) {
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  const pid_t child = fork();
+  if (child == 0) exec_child(path, argv);
+  const int error = errno;
+  if (child > 0) running = child;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return child;
 }
 
 }  // namespace
@@ -58,21 +102,40 @@ int status_of(int wait_status) {
 int run_command_line(const char* line) {
   std::vector<std::string> words = words_of(line);
   if (words.empty()) return 0;
+  const FoundProgram program = find_program(words[0]);
+  if (program.error == ENOENT || program.error == ENOTDIR) {
+    report(words[0].c_str(), "command not found");
+    return kNotFound;
+  }
+  if (program.error != 0) {
+    report(program.path.c_str(), std::strerror(program.error));
+    return kCannotRun;
+  }
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
-  const pid_t child = fork();
+  const pid_t child = start_child(program.path.c_str(), argv.data());
   if (child < 0) {
-    report_not_found(words[0]);
-    return kNotRunnable;
+    const std::string reason = std::string("cannot start a process: ") + std::strerror(errno);
+    report(words[0].c_str(), reason.c_str());
+    return kCannotRun;
   }
-  if (child == 0) exec_child(argv.data());
+  // The child is waited for without being reaped first: its number cannot go to another
+  // process while a signal handler may still pass a signal on to it.
+  siginfo_t ended{};
+  while (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  running = 0;
   int wait_status = 0;
   while (waitpid(child, &wait_status, 0) < 0) {
-    if (errno != EINTR) return kNotRunnable;
+    if (errno != EINTR) return kCannotRun;
   }
   return status_of(wait_status);
+}
+
+pid_t running_command() {
+  return running;
 }
 
 }  // namespace quilan

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace quilan {
 namespace {
@@ -71,6 +72,10 @@ int cprintf(const char* format, ...) {
   return n;
 }
 
+void cputs_glyphs(std::string_view text) {
+  for (char ch : text) screen().put_glyph(static_cast<std::uint8_t>(ch));
+}
+
 void _setcursortype(int type) {
   screen().set_cursor_shape(type == 0 ? CursorShape::hidden : CursorShape::normal);
 }
@@ -119,8 +124,7 @@ void read_line(char* dest, int max, void (*refused)()) {
       continue;
     }
     dest[len++] = static_cast<char>(code);
-    const char echo = static_cast<char>(code);
-    teletype({&echo, 1});
+    screen().put_glyph(static_cast<std::uint8_t>(code));
   }
   dest[len] = '\0';
 }
@@ -169,8 +173,8 @@ int system_command(const char* line) {
   return platform().run_command(line);
 }
 
-void exit_program(int status) {
-  throw ProgramExit{status};
+void exit_program(int status, std::string for_stderr) {
+  throw ProgramExit{status, std::move(for_stderr)};
 }
 
 }  // namespace quilan

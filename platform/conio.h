@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -20,6 +21,10 @@ int wherex();
 int wherey();
 // %d, %c and %s (and the rest of printf's conversions) written at the cursor.
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Text that comes from data (table fields, the login name, a typed file name) written at
+// the cursor with every byte as its code page 437 glyph: a BEL, LF, CR or BS in it shows
+// as a character and never rings or moves the cursor. Program texts use cprintf.
+void cputs_glyphs(std::string_view text);
 void _setcursortype(int type);
 void gettext(int left, int top, int right, int bottom, void* dest);
 void puttext(int left, int top, int right, int bottom, const void* src);
@@ -27,7 +32,8 @@ void puttext(int left, int top, int right, int bottom, const void* src);
 int getch();
 int getche();
 bool kbhit();
-// One echoed line ended by Enter, at most max characters, the line end not stored.
+// One line ended by Enter, at most max characters, the line end not stored; each
+// character is echoed as its glyph.
 // A character the line has no room for is neither stored nor echoed: refused() is called.
 // Backspace takes back the last character; a two-code key is passed over.
 void read_line(char* dest, int max, void (*refused)());

@@ -60,13 +60,22 @@ void ConsoleModel::put(std::uint8_t byte) {
       cx_ = win_.left;
       return;
     case '\n':
-      break;  // down one row, below
+      line_feed();
+      return;
     default:
-      store(cx_, cy_, {byte, attr_});
-      if (++cx_ <= win_.right) return;
-      cx_ = win_.left;
-      break;
+      put_glyph(byte);
+      return;
   }
+}
+
+void ConsoleModel::put_glyph(std::uint8_t byte) {
+  store(cx_, cy_, {byte, attr_});
+  if (++cx_ <= win_.right) return;
+  cx_ = win_.left;
+  line_feed();
+}
+
+void ConsoleModel::line_feed() {
   if (cy_ < win_.bottom)
     ++cy_;
   else

@@ -50,6 +50,9 @@ class ConsoleModel {
   // BEL is the caller's to sound and writes nothing. Every other byte is a glyph.
   void put(std::uint8_t byte);
   void write(std::string_view text);
+  // Any byte as its glyph, the four controls above included, with the same wrapping and
+  // scrolling: for text that comes from data, which must never move the cursor.
+  void put_glyph(std::uint8_t byte);
 
   void set_cursor_shape(CursorShape s) { shape_ = s; }
   CursorShape cursor_shape() const { return shape_; }
@@ -79,6 +82,8 @@ class ConsoleModel {
  private:
   void store(int column, int row, Cell cell);
   void scroll_window_up();
+  // Down one row, scrolling the window at its last row.
+  void line_feed();
 
   Grid cells_{};
   std::bitset<kCells> written_;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/drives.h"
@@ -60,9 +61,13 @@ bool is_separator(char ch) {
   return ch == '\\' || ch == '/';
 }
 
-}  // namespace
+// The directory a DOS name starts from and its names; none when its drive is not mapped.
+struct DosSteps {
+  std::string start;
+  std::vector<std::string> names;
+};
 
-std::optional<std::string> resolve_dos_path(std::string_view dos_name, const std::string& base) {
+std::optional<DosSteps> steps_of(std::string_view dos_name, const std::string& base) {
   std::optional<std::string> start = base;
   if (dos_name.size() >= 2 && dos_name[1] == ':') {
     start = drive_directory(dos_name[0]);
@@ -71,15 +76,41 @@ std::optional<std::string> resolve_dos_path(std::string_view dos_name, const std
     start = drive_directory(static_cast<char>('A' + mapped_current_drive()));
   }
   if (!start) return std::nullopt;
-  const std::vector<std::string> names = names_of(dos_name);
-  if (names.empty()) return std::nullopt;
-  std::string path = *start;
-  for (const std::string& name : names) {
-    const auto entry = find_entry(path, name);
-    if (!entry) return std::nullopt;
-    path += "/" + *entry;
+  return DosSteps{*start, names_of(dos_name)};
+}
+
+// Follows the names from the start; past the first name that matches no entry the rest
+// are taken as written, and `complete` tells whether every name matched.
+std::string walk(const DosSteps& steps, bool& complete) {
+  std::string path = steps.start;
+  complete = true;
+  for (const std::string& name : steps.names) {
+    const auto entry = complete ? find_entry(path, name) : std::nullopt;
+    complete = entry.has_value();
+    path += "/" + entry.value_or(name);
   }
   return path;
+}
+
+}  // namespace
+
+std::optional<std::string> resolve_dos_path(std::string_view dos_name, const std::string& base) {
+  const auto steps = steps_of(dos_name, base);
+  if (!steps || steps->names.empty()) return std::nullopt;
+  bool complete;
+  std::string path = walk(*steps, complete);
+  if (!complete) return std::nullopt;
+  return path;
+}
+
+std::optional<std::string> dos_path_tried(std::string_view dos_name, const std::string& base) {
+  const auto steps = steps_of(dos_name, base);
+  if (!steps) return std::nullopt;
+  bool complete;
+  const std::filesystem::path path = walk(*steps, complete);
+  std::error_code error;
+  const auto absolute = std::filesystem::absolute(path, error);
+  return (error ? path : absolute).lexically_normal().string();
 }
 
 }  // namespace quilan

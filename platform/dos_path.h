@@ -15,4 +15,9 @@ namespace quilan {
 std::optional<std::string> resolve_dos_path(std::string_view dos_name,
                                             const std::string& base = ".");
 
+// The path a DOS name was looked for under, for messages: as far as its names match
+// entries, in the entries' own spelling, the rest as written, made absolute. None when
+// its drive is not mapped.
+std::optional<std::string> dos_path_tried(std::string_view dos_name, const std::string& base = ".");
+
 }  // namespace quilan

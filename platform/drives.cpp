@@ -28,11 +28,15 @@ int depth_within(const std::filesystem::path& outer, const std::filesystem::path
 
 }  // namespace
 
-std::optional<std::string> drive_directory(char letter) {
+std::string drive_variable(char letter) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  if (letter < 'A' || letter > 'Z') return std::nullopt;
-  const std::string name = std::string("QUILAN_DRIVE_") + letter;
-  const char* dir = std::getenv(name.c_str());
+  return std::string("QUILAN_DRIVE_") + letter;
+}
+
+std::optional<std::string> drive_directory(char letter) {
+  const bool is_letter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
+  if (!is_letter) return std::nullopt;
+  const char* dir = std::getenv(drive_variable(letter).c_str());
   if (!dir || !*dir) return std::nullopt;
   return std::string(dir);
 }

@@ -7,6 +7,10 @@
 
 namespace quilan {
 
+// The environment variable that maps drive `letter` (a capital or small A to Z):
+// QUILAN_DRIVE_K for k.
+std::string drive_variable(char letter);
+
 // The directory that drive `letter` (either case) stands for; none when the drive is not
 // mapped or the letter is not one of A to Z.
 std::optional<std::string> drive_directory(char letter);

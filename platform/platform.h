@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/console_model.h"
 #include "platform/dos_time.h"
@@ -21,7 +22,13 @@ class Platform {
   virtual bool key_waiting() = 0;
   virtual int read_key() = 0;
 
+  // A pause in which keys typed stay typed ahead.
   virtual void delay(unsigned ms) = 0;
+  // A pause of `ms` that ends as soon as a key is waiting (at once if one already is).
+  virtual void pause_until_key(unsigned ms) = 0;
+  // The clock's pause while nothing shown but the time of day can change: it ends as soon
+  // as a key is waiting, or when the time of day next reaches a whole second.
+  virtual void pause_until_key_or_second() = 0;
   virtual void sound(unsigned hz) = 0;
   virtual void nosound() = 0;
   virtual void bell() = 0;
@@ -43,8 +50,11 @@ class Platform {
 // so that a test can run the program more than once in one process.
 struct ProgramExit {
   int status;
+  // Lines for standard error, each ending in a line feed: written only once the terminal
+  // is given back, where the user can read them and they spoil no screen.
+  std::string for_stderr = {};
 };
 
-[[noreturn]] void exit_program(int status);
+[[noreturn]] void exit_program(int status, std::string for_stderr = {});
 
 }  // namespace quilan

@@ -1,5 +1,6 @@
 #include "platform/virtual_console.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quilan {
@@ -7,6 +8,7 @@ namespace {
 
 // A run that has waited this long in virtual time is stuck, not slow.
 constexpr unsigned long kVirtualTimeLimitMs = 48UL * 3600 * 1000;
+constexpr unsigned long kSecondMs = 1000;
 
 struct NamedKey {
   const char* name;
@@ -136,6 +138,19 @@ int VirtualConsole::read_key() {
 
 void VirtualConsole::delay(unsigned ms) {
   advance(ms);
+}
+
+void VirtualConsole::advance_until_key(unsigned long end) {
+  if (!keys_.empty()) end = std::min(end, std::max(keys_.front().at, now_));
+  advance(end - now_);
+}
+
+void VirtualConsole::pause_until_key(unsigned ms) {
+  advance_until_key(now_ + ms);
+}
+
+void VirtualConsole::pause_until_key_or_second() {
+  advance_until_key(now_ + kSecondMs - (start_of_day_ms_ + now_) % kSecondMs);
 }
 
 void VirtualConsole::end_tone() {

@@ -77,6 +77,8 @@ class VirtualConsole : public Platform {
   bool key_waiting() override;
   int read_key() override;
   void delay(unsigned ms) override;
+  void pause_until_key(unsigned ms) override;
+  void pause_until_key_or_second() override;
   void sound(unsigned hz) override;
   void nosound() override;
   void bell() override;
@@ -92,6 +94,8 @@ class VirtualConsole : public Platform {
     int code;
   };
   void advance(unsigned long ms);
+  // Advances to `end`, or sooner to the moment the next key is waiting.
+  void advance_until_key(unsigned long end);
   void take_snapshots(unsigned long until);
   void end_tone();
 

@@ -93,20 +93,22 @@ bool toggle_field(const Toggle& field) {
   return true;
 }
 
-// Opens a digit field and reads its first key with echo. Enter comes back for the caller
-// to close the editor; any other key that is no digit shows the start value again and
-// gives 0.
-Key first_digit(void (*help)(), int x, int y, const char* start_value) {
+// Opens a digit field of `width` cells and reads its first key with echo. Enter comes
+// back for the caller to close the editor; any other key that is no digit gives 0 and
+// shows the stored value again, filled with blanks to the field's width, since that
+// value is what the next capture command carries.
+Key first_digit(void (*help)(), int x, int y, int width, const char* stored) {
   help();
   textcolor(WHITE);
   const Key key = echoed_key_at(x, y);
   if (key == kEnter || is_digit(key)) return key;
-  text_at(x, y, start_value);
+  gotoxy(x, y);
+  cprintf("%-*s", width, stored);
   return 0;
 }
 
 bool copies_field() {
-  const Key first = first_digit(copies_scr, 62, 21, "01");
+  const Key first = first_digit(copies_scr, 62, 21, 2, st.copies);
   if (first == kEnter) return false;
   if (!first) return true;
   char entry[4] = "  ";
@@ -119,7 +121,7 @@ bool copies_field() {
 }
 
 bool timeout_field() {
-  const Key first = first_digit(timout_scr, 11, 22, "010");
+  const Key first = first_digit(timout_scr, 11, 22, 3, st.timeout);
   if (first == kEnter) return false;
   if (!first) return true;
   char entry[4] = "  ";
@@ -151,7 +153,8 @@ bool notify_field() {
   if (key == 'y' || key == 'Y') {
     st.notif = 1;
     text_at(68, 22, "y");
-  } else if (key == ' ') {
+  } else if (key == ' ' || key == 'n' || key == 'N') {
+    // The field's help asks for an N to say no; the blank keeps working as it always did.
     st.notif = 0;
     text_at(68, 22, "n");
   }

@@ -44,7 +44,10 @@ void list_row(int k) {
   const int p = st.page * kRowsPerPage + k;
   if (p >= printer_dir.que_population) return;
   gotoxy(4, 6 + k);
-  cprintf("(%c) %s  %s", 'B' + k, printer_dir.display_line[p], printer_dir.queue_mess[p]);
+  cprintf("(%c) ", 'B' + k);
+  cputs_glyphs(printer_dir.display_line[p]);
+  cprintf("  ");
+  cputs_glyphs(printer_dir.queue_mess[p]);
   if (!shows_letter(printer_dir.display_line[p])) text_at(4, 6 + k, "    ");
 }
 
@@ -56,7 +59,8 @@ void title() {
   text_at(5, 2, "Local Area Network Spooled Printers");
   cprintf(" (QUILAN3.1)");
   text_at(63, 3, "User: ");
-  text_at(69, 3, st.userI);
+  gotoxy(69, 3);
+  cputs_glyphs(st.userI);
   calltime();
   pDate();
   textbackground(BLUE);

@@ -11,11 +11,27 @@ namespace {
 struct time t;
 struct date today;
 
+// How long calltime lets its reading stand, unless a key is waiting sooner.
+constexpr unsigned kReadingPauseMs = 80;
+
+// The time with the cursor hidden, a pause that a waiting key ends, then the normal
+// cursor. In the idle wait nothing else on screen can change, so the pause may last
+// until the time next changes.
+void timed_reading(bool idle) {
+  _setcursortype(0);
+  pTime();
+  if (idle)
+    platform().pause_until_key_or_second();
+  else
+    platform().pause_until_key(kReadingPauseMs);
+  _setcursortype(2);
+}
+
 // One pass of the idle wait: the clock in the title bar's colours, then yellow on blue and
 // the cursor hidden.
 void clock_pass() {
   title_vid();
-  calltime();
+  timed_reading(true);
   norm_vid();
   _setcursortype(0);
 }
@@ -39,10 +55,7 @@ void pTime() {
 }
 
 void calltime() {
-  _setcursortype(0);
-  pTime();
-  delay(80);
-  _setcursortype(2);
+  timed_reading(false);
 }
 
 void pDate() {

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/cp437.h"
 
 namespace quilan {
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char kEsc = 0x1B, kCtrlL = 0x0C;
 // Longer than any key a terminal sends: an escape sequence still open by then is noise.
 constexpr std::size_t kLongestSequence = 32;
+// Ctrl-L's place in a parse: not a key, the request to repaint.
+constexpr int kRepaint = -2;
 
 bool parameter_byte(unsigned char b) {
   return b >= 0x30 && b <= 0x3F;
@@ -20,6 +23,23 @@ bool intermediate_byte(unsigned char b) {
 }
 bool final_byte(unsigned char b) {
   return b >= 0x40 && b <= 0x7E;
+}
+bool digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The number of bytes of a UTF-8 character from its first byte; 0 if none starts so.
+std::size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// A character's code page 437 code; never 0, which would read as the first of two codes.
+int character_key(char32_t point) {
+  const auto byte = cp437_byte(point);
+  return byte && *byte != 0 ? *byte : kNoKey;
 }
 
 }  // namespace
@@ -33,11 +53,17 @@ unsigned escape_delay_from(const char* escdelay) {
 }
 
 KeyDecoder::KeyDecoder(std::vector<KeyBinding> bindings, std::uint8_t erase,
-                       unsigned escape_delay_ms)
-    : bindings_(std::move(bindings)), erase_(erase), escape_delay_ms_(escape_delay_ms) {}
+                       unsigned escape_delay_ms, InputEncoding encoding)
+    : bindings_(std::move(bindings)),
+      erase_(erase),
+      escape_delay_ms_(escape_delay_ms),
+      encoding_(encoding) {}
 
 void KeyDecoder::feed(std::string_view bytes, std::uint64_t now_ms) {
   if (bytes.empty()) return;
+  // What was pending and is overdue is decided before the new bytes can extend it.
+  settle(now_ms);
+  if (pending_.empty()) started_ms_ = now_ms;
   pending_.append(bytes);
   last_byte_ms_ = now_ms;
   decode();
@@ -45,126 +71,144 @@ void KeyDecoder::feed(std::string_view bytes, std::uint64_t now_ms) {
 
 std::optional<std::uint64_t> KeyDecoder::deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return last_byte_ms_ + escape_delay_ms_;
+  if (pending_.find_first_not_of(static_cast<char>(kEsc)) == std::string::npos)
+    return last_byte_ms_ + escape_delay_ms_;
+  return started_ms_ + std::max(kSequenceTimeoutMs, escape_delay_ms_);
 }
 
 void KeyDecoder::settle(std::uint64_t now_ms) {
   // What is still pending here is one thing cut short: an Esc that nothing followed, an
-  // escape sequence whose end never came (rxvt ends its shifted keys with '$', which reads
-  // as the middle of one), or a character whose remaining bytes never came. Only the lone
-  // Esc is a key: a sequence read as Esc and letters would end the menu.
+  // escape sequence whose end never came, or a character whose remaining bytes never
+  // came. Only the lone Esc is a key: a sequence read as Esc and letters would end the
+  // menu, or run what its letters choose.
   if (pending_.empty() || now_ms < *deadline()) return;
-  if (pending_.size() == 1 && static_cast<unsigned char>(pending_[0]) == kEsc) emit(27);
+  if (pending_ == "\x1b") push(27);
   pending_.clear();
 }
 
 int KeyDecoder::take_code() {
-  const int code = codes_.front();
-  codes_.pop_front();
-  return code;
-}
-
-void KeyDecoder::emit(int key) {
-  if (key & kTwoCodes) {
-    codes_.push_back(0);
-    codes_.push_back(key & 0xFF);
-  } else {
-    codes_.push_back(key);
+  const int key = keys_.front();
+  if ((key & kTwoCodes) && !second_due_) {
+    second_due_ = true;
+    return 0;
   }
+  keys_.pop_front();
+  second_due_ = false;
+  if (keys_.empty()) dropping_ = false;
+  return key & 0xFF;
 }
 
-void KeyDecoder::emit_character(char32_t point) {
-  if (const auto byte = cp437_byte(point)) emit(*byte);
+void KeyDecoder::discard_keys() {
+  keys_.erase(keys_.begin() + (second_due_ ? 1 : 0), keys_.end());
+  if (keys_.empty()) dropping_ = false;
 }
 
-KeyDecoder::Match KeyDecoder::escape_length(std::size_t& length) const {
-  const std::string_view p = pending_;
-  // A key string of the terminal's entry that the grammar below does not cover.
+bool KeyDecoder::take_repaint() {
+  return std::exchange(repaint_, false);
+}
+
+bool KeyDecoder::take_bell() {
+  return std::exchange(bell_, false);
+}
+
+void KeyDecoder::push(int key) {
+  if (key == kNoKey) return;
+  if (key == kRepaint) {
+    repaint_ = true;
+    return;
+  }
+  if (keys_.size() < kKeyQueueCapacity) {
+    keys_.push_back(key);
+    return;
+  }
+  bell_ = bell_ || !dropping_;
+  dropping_ = true;
+}
+
+int KeyDecoder::plain_key(unsigned char byte) const {
+  if (byte == 0) return two_codes(0x03);  // Ctrl-@, as the PC keyboard reports it
+  if (byte == erase_ || byte == '\b') return '\b';
+  // Enter typed before the terminal left its cooked mode arrives as a line feed.
+  if (byte == '\n') return '\r';
+  if (byte == kCtrlL) return kRepaint;
+  return byte;
+}
+
+KeyDecoder::Parsed KeyDecoder::parse(std::string_view p) const {
+  const auto first = static_cast<unsigned char>(p[0]);
+  if (first == kEsc) return parse_escape(p);
+  if (first >= 0x80) return parse_high(p);
+  return {1, plain_key(first)};
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view p) const {
+  // A key string of the terminal's entry, which may have any shape.
   for (const KeyBinding& b : bindings_)
-    if (b.bytes.size() > p.size() && b.bytes.starts_with(p)) return Match::incomplete;
-  if (p.size() < 2) return Match::incomplete;
+    if (b.bytes.size() > p.size() && b.bytes.starts_with(p)) return {0, kNoKey};
+  if (p.size() < 2) return {0, kNoKey};
+  if (p[1] == '[' || p[1] == 'O') return parse_sequence(p);
+  const auto bound = std::find_if(bindings_.begin(), bindings_.end(),
+                                  [p](const KeyBinding& b) { return p.starts_with(b.bytes); });
+  if (bound != bindings_.end()) return {bound->bytes.size(), bound->key};
+  // Esc and a key that followed within the delay: Alt with that key.
+  const Parsed key = parse(p.substr(1));
+  if (key.length == 0) return key;
+  return {key.length + 1, modified_key(key.key, kAlt)};
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_sequence(std::string_view p) const {
   const auto byte = [&p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
-  if (byte(1) == kEsc) return Match::none;  // Esc, then another Esc or a sequence
-  if (byte(1) != '[' && byte(1) != 'O') {
-    length = 2;  // Alt and a key
-    return Match::complete;
+  const bool csi = p[1] == '[';
+  if (csi && p.size() > 2 && byte(2) == '[') {
+    if (p.size() < 4) return {0, kNoKey};
+    return {4, sequence_key("[[", {}, p[3])};
   }
   std::size_t i = 2;
-  if (byte(1) == '[' && p.size() > 2 && byte(2) == '[') {
-    // The Linux console's F1 to F5: ESC [ [ and a letter.
-    if (p.size() < 4) return Match::incomplete;
-    length = 4;
-    return Match::complete;
-  }
   while (i < p.size() && parameter_byte(byte(i))) ++i;
-  while (i < p.size() && intermediate_byte(byte(i))) ++i;
-  if (i == p.size()) {
-    if (p.size() < kLongestSequence) return Match::incomplete;
-    length = i;
-    return Match::complete;
-  }
+  const std::string_view parameters = p.substr(2, i - 2);
+  // rxvt ends a numbered key held with Shift by '$', where the grammar puts the middle.
+  const bool rxvt_shift = csi && i < p.size() && p[i] == '$' && digits(parameters);
+  if (!rxvt_shift)
+    while (i < p.size() && intermediate_byte(byte(i))) ++i;
+  if (i == p.size()) return {p.size() < kLongestSequence ? 0 : i, kNoKey};
   // A final byte ends the sequence; any other byte breaks it off and is read on its own.
-  length = final_byte(byte(i)) ? i + 1 : i;
-  return Match::complete;
+  if (!rxvt_shift && !final_byte(byte(i))) return {i, kNoKey};
+  const std::size_t length = i + 1;
+  const std::string_view sequence = p.substr(0, length);
+  const auto bound = std::find_if(bindings_.begin(), bindings_.end(),
+                                  [&](const KeyBinding& b) { return b.bytes == sequence; });
+  if (bound != bindings_.end()) return {length, bound->key};
+  // Intermediate bytes: no key's sequence has them.
+  if (i != 2 + parameters.size()) return {length, kNoKey};
+  return {length, sequence_key(csi ? "[" : "O", parameters, p[i])};
 }
 
-KeyDecoder::Match KeyDecoder::utf8_length(std::size_t& length) const {
-  const auto lead = static_cast<unsigned char>(pending_[0]);
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4;
-  else
-    return Match::none;
+KeyDecoder::Parsed KeyDecoder::parse_high(std::string_view p) const {
+  const auto lead = static_cast<unsigned char>(p[0]);
+  const Parsed meta{1, modified_key(plain_key(lead & 0x7F), kAlt)};
+  const std::size_t length = encoding_ == InputEncoding::utf8 ? utf8_length(lead) : 0;
+  if (length == 0) return meta;
+  char32_t point = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
-    if (i == pending_.size()) return Match::incomplete;
-    if ((static_cast<unsigned char>(pending_[i]) & 0xC0) != 0x80) return Match::none;
+    if (i == p.size()) return {0, kNoKey};
+    const auto next = static_cast<unsigned char>(p[i]);
+    if ((next & 0xC0) != 0x80) return meta;
+    point = (point << 6) | (next & 0x3F);
   }
-  return Match::complete;
+  return {length, character_key(point)};
 }
 
 void KeyDecoder::decode() {
-  while (!pending_.empty()) {
-    const auto first = static_cast<unsigned char>(pending_[0]);
-    std::size_t length = 1;
-    if (first == kEsc) {
-      const Match m = escape_length(length);
-      if (m == Match::incomplete) return;
-      if (m == Match::none) {
-        emit(27);
-        length = 1;
-      } else {
-        const std::string_view sequence(pending_.data(), length);
-        const auto bound = std::find_if(bindings_.begin(), bindings_.end(),
-                                        [&](const KeyBinding& b) { return b.bytes == sequence; });
-        // Any other complete sequence is swallowed whole: never an Esc and some letters.
-        if (bound != bindings_.end()) emit(bound->key);
-      }
-    } else if (first >= 0x80) {
-      const Match m = utf8_length(length);
-      if (m == Match::incomplete) return;
-      if (m == Match::none) {
-        length = 1;  // not UTF-8: dropped
-      } else {
-        char32_t point = first & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i)
-          point = (point << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3F);
-        emit_character(point);
-      }
-    } else if (first == 0) {
-      emit(two_codes(0x03));  // Ctrl-@, as the PC keyboard reports it
-    } else if (first == erase_ || first == '\b') {
-      emit('\b');
-    } else if (first == '\n') {
-      // Enter typed before the terminal left its cooked mode arrives as a line feed.
-      emit('\r');
-    } else {
-      emit(first);
-    }
-    pending_.erase(0, length);
+  std::size_t at = 0;
+  while (at < pending_.size()) {
+    const Parsed key = parse(std::string_view(pending_).substr(at));
+    if (key.length == 0) break;
+    push(key.key);
+    at += key.length;
+    // What is left begins with this read's bytes.
+    started_ms_ = last_byte_ms_;
   }
+  pending_.erase(0, at);
 }
 
 }  // namespace quilan

@@ -13,9 +13,12 @@ struct SignalNotes {
   bool resized = false, resumed = false;
 };
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT write the restore bytes, put back `normal` and end
-// the program with status 128 + the signal. SIGTSTP does the same and stops; SIGCONT and
-// SIGWINCH are noted, and are held back except inside wait_for_input's wait.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT put the terminal back and end the program with
+// status 128 + the signal. SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL put it back and
+// then take the action they had before (by default the end with a core). SIGTSTP puts it
+// back and stops; SIGCONT and SIGWINCH are noted, and are held back except inside
+// wait_for_input's wait. Putting the terminal back never blocks: the restore bytes are
+// tried without waiting on a terminal that has stopped reading, then `normal` is set.
 void install_signal_handlers(int tty_fd, const termios& normal);
 void remove_signal_handlers();
 
@@ -28,9 +31,13 @@ SignalNotes take_signal_notes();
 // The signal mask to wait under: the held-back signals let through.
 const sigset_t& waiting_signal_mask();
 
+// Puts the terminal back as an ending signal does and ends with 128 + sig.
+[[noreturn]] void end_as_signalled(int sig);
+
 // For the length of a command: SIGINT and SIGQUIT ignored, as a shell ignores them while
-// it waits; Ctrl-Z stops the command and the program together; nothing held back, so the
-// child does not inherit a blocked mask.
+// it waits; Ctrl-Z stops the command and the program together; SIGTERM and SIGHUP are
+// passed on to the command and noted, for the program to end once the command has;
+// nothing held back, so the child does not inherit a blocked mask.
 class CommandSignals {
  public:
   CommandSignals();
@@ -38,9 +45,12 @@ class CommandSignals {
   CommandSignals(const CommandSignals&) = delete;
   CommandSignals& operator=(const CommandSignals&) = delete;
 
+  // The SIGTERM or SIGHUP that came during the command, 0 for none.
+  int ending_signal() const;
+
  private:
   struct sigaction int_ {
-  }, quit_{}, tstp_{};
+  }, quit_{}, tstp_{}, term_{}, hup_{};
 };
 
 }  // namespace quilan

@@ -1,15 +1,20 @@
 #include "platform/terminal/terminal_platform.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/command_runner.h"
 #include "platform/drives.h"
+#include "platform/terminal/output_encoding.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/tty.h"
 
@@ -20,6 +25,10 @@ constexpr int kMinColumns = kColumns, kMinRows = kRows - 1;
 constexpr const char* kNeeds = "QUILAN3 needs at least 80 columns and 24 rows";
 // The underline shape of the DOS cursor (DECSCUSR 4, steady underline).
 constexpr int kUnderlineCursor = 4;
+// On a terminal of the ANSI family, the modes that terminfo has no capability for: origin
+// mode, the mouse reports (normal, button, any motion; UTF-8, SGR and urxvt forms),
+// focus reports and bracketed paste, all off. Such terminals ignore a mode they lack.
+constexpr const char* kAnsiModesOff = "\x1b[?6;1000;1002;1003;1005;1006;1015;1004;2004l";
 
 termios terminal_modes() {
   termios t{};
@@ -28,12 +37,15 @@ termios terminal_modes() {
   return t;
 }
 
-FrameWriter terminal_writer() {
-  const char* term = std::getenv("TERM");
-  TerminalCapabilities caps = load_capabilities(term ? term : "");
+// The terminal's entry, padded for the line's speed, in the colours and the character
+// set the terminal and the user's locale allow.
+FrameWriter terminal_writer(const termios& modes) {
+  const char* term_variable = std::getenv("TERM");
+  const std::string term = term_variable ? term_variable : "";
+  TerminalCapabilities caps = load_capabilities(term, line_speed(cfgetospeed(&modes)));
   const char* no_color = std::getenv("NO_COLOR");
   const ColourMode mode = colour_mode(caps, no_color != nullptr && *no_color != '\0');
-  return FrameWriter(std::move(caps), mode);
+  return FrameWriter(std::move(caps), mode, output_encoding(term, STDOUT_FILENO));
 }
 
 TerminalSize current_size(const TerminalCapabilities& caps) {
@@ -51,11 +63,37 @@ std::string size_message(TerminalSize s) {
          std::to_string(s.rows) + " rows; " + kNeeds;
 }
 
-std::uint64_t now_ms() {
+constexpr std::int64_t kNsPerMs = 1000000, kNsPerSecond = 1000 * kNsPerMs;
+// Waking this late after the second, not a few microseconds early (the clocks of time of
+// day and of waits may drift apart that much in a second), costs no second wake-up.
+constexpr std::int64_t kAfterTheSecondNs = kNsPerMs;
+
+std::int64_t now_ns() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint64_t>(ts.tv_sec) * 1000 +
-         static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
+  return ts.tv_sec * kNsPerSecond + ts.tv_nsec;
+}
+
+// The decoder's clock.
+std::uint64_t now_ms() {
+  return static_cast<std::uint64_t>(now_ns() / kNsPerMs);
+}
+
+// From now until just after the time of day next reaches a whole second: the clock's
+// reading changes no sooner.
+std::int64_t ns_to_next_second() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return kNsPerSecond - ts.tv_nsec + kAfterTheSecondNs;
+}
+
+// The terminal's encoding is taken to be the locale's: UTF-8, or eight-bit characters.
+InputEncoding locale_input_encoding() {
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return InputEncoding::eight_bit;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8 ? InputEncoding::utf8 : InputEncoding::eight_bit;
 }
 
 tm local_now(long* hundredths) {
@@ -71,51 +109,63 @@ tm local_now(long* hundredths) {
 
 TerminalPlatform::TerminalPlatform()
     : normal_(terminal_modes()),
-      writer_(terminal_writer()),
+      writer_(terminal_writer(normal_)),
       decoder_(key_bindings(writer_.capabilities()), normal_.c_cc[VERASE],
-               escape_delay_from(std::getenv("ESCDELAY"))) {
+               escape_delay_from(std::getenv("ESCDELAY")), locale_input_encoding()) {
   const TerminalSize size = current_size(writer_.capabilities());
   if (too_small(size)) throw TerminalError(size_message(size));
   install_signal_handlers(STDIN_FILENO, normal_);
-  take_size();
-  // The first frame is sent whole, on a cleared screen: nothing of what stood before
+  // The first frame, like every repaint, clears the screen: nothing of what stood before
   // shows beside or below the console.
-  pending_ += writer_.capabilities().clear;
+  take_size();
   enter_program_mode();
 }
 
 TerminalPlatform::~TerminalPlatform() {
   present(leave_bytes(screen().cursor_column(), screen().cursor_row(), writer_.size().rows));
-  tcsetattr(STDIN_FILENO, TCSANOW, &normal_);
+  try {
+    set_modes(STDIN_FILENO, normal_, "give the terminal back its modes");
+  } catch (const TerminalError& e) {
+    std::fprintf(stderr, "quilan3: %s\n", e.what());
+  }
   remove_signal_handlers();
+}
+
+std::string TerminalPlatform::command_modes_bytes() const {
+  const TerminalCapabilities& caps = writer_.capabilities();
+  std::string out = caps.rmcup;
+  if (caps.cup.starts_with("\x1b[")) out += kAnsiModesOff;
+  out += caps.rmir + caps.rmacs;
+  if (caps.am) out += caps.smam;
+  return out;
 }
 
 std::string TerminalPlatform::leave_bytes(int column, int row, int scrolling_rows) const {
   const TerminalCapabilities& caps = writer_.capabilities();
   std::string out;
   // Setting the scrolling region also homes the cursor: it comes before the move.
-  if (writer_.size().rows > kRows) out += expand(caps.csr, 0, scrolling_rows - 1);
+  out += expand(caps, caps.csr, 0, std::min(scrolling_rows, writer_.size().rows) - 1);
   out += caps.sgr0;
-  out += expand(caps.cup, std::min(row, writer_.size().rows) - 1, column - 1);
+  out += expand(caps, caps.cup, std::min(row, writer_.size().rows) - 1, column - 1);
   out += caps.cnorm + caps.Se + caps.rmkx;
   return out;
 }
 
 void TerminalPlatform::enter_program_mode() {
-  const termios program = program_modes(normal_);
-  tcsetattr(STDIN_FILENO, TCSANOW, &program);
+  set_modes(STDIN_FILENO, program_modes(normal_), "put the terminal in program mode");
   const TerminalCapabilities& caps = writer_.capabilities();
-  pending_ += caps.smkx + expand(caps.Ss, kUnderlineCursor);
+  pending_ += caps.smkx + expand(caps, caps.Ss, kUnderlineCursor);
 }
 
 // After a resize everything is sent again; on a terminal too small for the console a
-// message stands instead, and keys wait until it is large enough again.
+// message stands instead until it is large enough again.
 void TerminalPlatform::take_size() {
   const TerminalSize size = current_size(writer_.capabilities());
   writer_.resize(size);
   writer_.repaint();
-  // A signal leaves the cursor where the shell's prompt goes after a normal end.
-  set_restore_bytes(leave_bytes(1, kRows - 1, size.rows));
+  // A signal leaves the cursor where the shell's prompt goes after a normal end, and may
+  // come while a command has the terminal.
+  set_restore_bytes(command_modes_bytes() + leave_bytes(1, kRows - 1, size.rows));
   too_small_ = too_small(size);
   if (too_small_) {
     const TerminalCapabilities& caps = writer_.capabilities();
@@ -137,54 +187,78 @@ void TerminalPlatform::present(const std::string& then) {
   write_all(STDOUT_FILENO, out + then);
 }
 
-void TerminalPlatform::wait_for_input(int timeout_ms) {
+void TerminalPlatform::wait_for_input(std::int64_t timeout_ns) {
   pollfd in{STDIN_FILENO, POLLIN, 0};
-  timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-  const int ready = ppoll(&in, 1, timeout_ms < 0 ? nullptr : &timeout, &waiting_signal_mask());
+  const timespec timeout{static_cast<time_t>(timeout_ns / kNsPerSecond),
+                         static_cast<long>(timeout_ns % kNsPerSecond)};
+  const int ready = ppoll(&in, 1, timeout_ns < 0 ? nullptr : &timeout, &waiting_signal_mask());
   if (ready <= 0) return;  // the time is up, or a signal came: the caller looks again
   char bytes[4096];
   const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
   if (n > 0) {
     decoder_.feed({bytes, static_cast<std::size_t>(n)}, now_ms());
+    act_on_keys();
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The terminal has gone away: end as a hangup ends the program.
     exit_program(128 + SIGHUP);
   }
 }
 
+void TerminalPlatform::settle_keys() {
+  decoder_.settle(now_ms());
+  act_on_keys();
+}
+
+// Keys typed while the terminal is too small to show the console would choose what the
+// user cannot see: they are thrown away.
+void TerminalPlatform::act_on_keys() {
+  if (too_small_) decoder_.discard_keys();
+  if (decoder_.take_bell()) pending_ += writer_.capabilities().bel;
+  // The repaint clears the screen, as after a resize: whatever else wrote there is gone.
+  if (decoder_.take_repaint()) take_size();
+}
+
 bool TerminalPlatform::key_waiting() {
   present();
   wait_for_input(0);
-  decoder_.settle(now_ms());
-  return decoder_.has_code() && !too_small_;
-}
-
-int TerminalPlatform::read_key() {
-  present();
-  for (;;) {
-    decoder_.settle(now_ms());
-    // While the terminal is too small to show the console, keys wait.
-    if (decoder_.has_code() && !too_small_) return decoder_.take_code();
-    int timeout = -1;
-    if (const auto deadline = decoder_.deadline()) {
-      const std::uint64_t now = now_ms();
-      timeout = *deadline > now ? static_cast<int>(*deadline - now) : 0;
-    }
-    wait_for_input(timeout);
-    present();
-  }
+  settle_keys();
+  return decoder_.has_code();
 }
 
 // Keys that arrive meanwhile are read and decoded, so that a lone Esc is decided during
-// the wait instead of after it.
-void TerminalPlatform::delay(unsigned ms) {
+// the wait instead of after it, and a repaint asked for is done at once.
+bool TerminalPlatform::wait(std::optional<std::int64_t> end_ns, bool until_key) {
   present();
-  const std::uint64_t end = now_ms() + ms;
-  for (std::uint64_t now = now_ms(); now < end; now = now_ms()) {
-    wait_for_input(static_cast<int>(end - now));
+  for (;;) {
+    settle_keys();
+    if (until_key && decoder_.has_code()) return true;
+    const std::int64_t now = now_ns();
+    if (end_ns && now >= *end_ns) return decoder_.has_code();
+    std::optional<std::int64_t> wake = end_ns;
+    if (const auto deadline = decoder_.deadline()) {
+      const auto deadline_ns = static_cast<std::int64_t>(*deadline) * kNsPerMs;
+      wake = std::min(wake.value_or(deadline_ns), deadline_ns);
+    }
+    wait_for_input(wake ? std::max<std::int64_t>(*wake - now, 0) : -1);
     present();
   }
-  decoder_.settle(now_ms());
+}
+
+int TerminalPlatform::read_key() {
+  wait(std::nullopt, true);
+  return decoder_.take_code();
+}
+
+void TerminalPlatform::delay(unsigned ms) {
+  wait(now_ns() + ms * kNsPerMs, false);
+}
+
+void TerminalPlatform::pause_until_key(unsigned ms) {
+  wait(now_ns() + ms * kNsPerMs, true);
+}
+
+void TerminalPlatform::pause_until_key_or_second() {
+  wait(now_ns() + ns_to_next_second(), true);
 }
 
 // The speaker's tones become one ring of the bell for each sound that starts; the
@@ -229,17 +303,21 @@ int TerminalPlatform::current_drive() {
 // The command gets the terminal in its normal modes, the cursor visible where the console
 // has it and, on a terminal taller than the console, a scrolling region of the console's
 // rows. Afterwards the terminal holds the command's output, which the frames leave alone
-// until the program writes over it.
+// until the program writes over it, and every mode the console relies on is put back,
+// whatever the command left. An ending signal during the command ends the program once
+// the command has ended.
 int TerminalPlatform::run_command(const char* line) {
   present(leave_bytes(screen().cursor_column(), screen().cursor_row(), kRows));
-  tcsetattr(STDIN_FILENO, TCSANOW, &normal_);
+  set_modes(STDIN_FILENO, normal_, "give the terminal its normal modes for a command");
   int status = 0;
   {
     CommandSignals during_command;
     status = run_command_line(line);
+    if (const int sig = during_command.ending_signal()) end_as_signalled(sig);
   }
-  const TerminalSize size = writer_.size();
-  if (size.rows > kRows) pending_ += expand(writer_.capabilities().csr, 0, size.rows - 1);
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) make_blocking(fd);
+  const TerminalCapabilities& caps = writer_.capabilities();
+  pending_ += command_modes_bytes() + expand(caps, caps.csr, 0, writer_.size().rows - 1);
   enter_program_mode();
   writer_.command_ran();
   // A stop and continue during the command was the command's: nothing to repaint.

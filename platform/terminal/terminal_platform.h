@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -26,6 +27,8 @@ class TerminalPlatform : public Platform {
   bool key_waiting() override;
   int read_key() override;
   void delay(unsigned ms) override;
+  void pause_until_key(unsigned ms) override;
+  void pause_until_key_or_second() override;
   void sound(unsigned hz) override;
   void nosound() override;
   void bell() override;
@@ -38,14 +41,26 @@ class TerminalPlatform : public Platform {
  private:
   // Sends, in one write, what is pending, the frame and then `then`.
   void present(const std::string& then = {});
-  void wait_for_input(int timeout_ms);
+  // Reads and decodes what the terminal has sent, waiting at most `timeout_ns` (-1: no
+  // limit) for it or for a signal.
+  void wait_for_input(std::int64_t timeout_ns);
+  // Waits until `end_ns` on the monotonic clock (none: no end) or, `until_key`, until a
+  // key is waiting; returns whether one is.
+  bool wait(std::optional<std::int64_t> end_ns, bool until_key);
+  void settle_keys();
+  // What the decoder's last step asks for: keys thrown away, the bell, a repaint.
+  void act_on_keys();
   void act_on_signals();
   void take_size();
   void enter_program_mode();
   // The bytes that give the terminal back its normal renditions, cursor shape and
-  // visibility and keypad, with the cursor at (column, row) and, on a terminal taller
-  // than the console, a scrolling region of `scrolling_rows` rows.
+  // visibility and keypad, with the cursor at (column, row) and a scrolling region of
+  // `scrolling_rows` rows (at most the terminal's).
   std::string leave_bytes(int column, int row, int scrolling_rows) const;
+  // The bytes that switch off what a command may have left on: the alternate screen,
+  // origin mode, mouse reports, insert mode and the alternate character set; and switch
+  // line wrapping back on where the console relies on it.
+  std::string command_modes_bytes() const;
 
   termios normal_;
   FrameWriter writer_;

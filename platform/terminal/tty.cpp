@@ -1,10 +1,13 @@
 #include "platform/terminal/tty.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace quilan {
 
@@ -21,6 +24,18 @@ termios program_modes(const termios& normal) {
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   return t;
+}
+
+void set_modes(int fd, const termios& modes, const char* purpose) {
+  while (tcsetattr(fd, TCSANOW, &modes) != 0) {
+    if (errno != EINTR)
+      throw TerminalError(std::string("cannot ") + purpose + ": " + std::strerror(errno));
+  }
+}
+
+void make_blocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 void write_all(int fd, std::string_view bytes) {

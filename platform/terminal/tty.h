@@ -16,6 +16,13 @@ std::optional<TerminalSize> window_size(int fd);
 // and Ctrl-\ still raise their signals.
 termios program_modes(const termios& normal);
 
+// Sets the terminal's modes, across interruptions; on failure throws TerminalError with
+// `purpose` and the system's reason.
+void set_modes(int fd, const termios& modes, const char* purpose);
+
+// Takes a descriptor out of non-blocking mode, where a command may have left it.
+void make_blocking(int fd);
+
 // Writes all of `bytes`, across partial writes and interruptions; gives up on an error
 // (a terminal that has gone away).
 void write_all(int fd, std::string_view bytes);

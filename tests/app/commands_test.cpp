@@ -17,6 +17,7 @@
 #include "state/run_state.h"
 #include "tests/app/real_utilities.h"
 #include "tests/support/menu_state.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/temp_dir.h"
 
@@ -112,6 +113,26 @@ TEST(CommandLines, AsTheWordsTheUtilitiesReceive) {
   }
 }
 
+struct Runs {
+  std::vector<std::vector<std::string>> words;
+  std::vector<std::string> files_made;
+};
+
+// The menu with one queue named `name` (filled to 19 characters) after `keys`, with the
+// real command runner and stand-ins that record the words they get.
+Runs runs_with_queue(std::string name, const std::string& keys) {
+  RealUtilities utilities;
+  BoundConsole b;
+  b.vc.set_command_runner(run_command_line);
+  b.queues(1);
+  name.resize(19, ' ');
+  std::strcpy(printer_dir.display_line[0], name.c_str());
+  b.draw_main_screen();
+  b.vc.type_ahead(keys);
+  b.main_loop();
+  return {utilities.runs(), utilities.files_here()};
+}
+
 // Characters that a shell would act on reach the utility as plain words; nothing else
 // runs and nothing is created.
 TEST(CommandLines, QueueNamesAreNeverInterpreted) {
@@ -129,21 +150,12 @@ TEST(CommandLines, QueueNamesAreNeverInterpreted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RealUtilities utilities;
-    BoundConsole b;
-    b.vc.set_command_runner(run_command_line);
-    b.queues(1);
-    std::string name = c.name;
-    name.resize(19, ' ');
-    std::strcpy(printer_dir.display_line[0], name.c_str());
-    b.draw_main_screen();
-    b.vc.type_ahead("B");
-    b.main_loop();
     std::vector<std::string> expected = {"capture.exe"};
     expected.insert(expected.end(), c.words.begin(), c.words.end());
     for (const char* w : {"nb", "Nonotify", "ti=10", "nff"}) expected.push_back(w);
-    EXPECT_EQ(utilities.runs(), std::vector<std::vector<std::string>>{expected});
-    EXPECT_TRUE(utilities.files_here().empty());
+    const Runs runs = runs_with_queue(c.name, "B");
+    EXPECT_EQ(runs.words, std::vector<std::vector<std::string>>{expected});
+    EXPECT_TRUE(runs.files_made.empty());
   }
 }
 
@@ -169,6 +181,33 @@ TEST(CommandLines, FileNamesWithShellCharactersArePlainWords) {
     expected.insert(expected.end(), c.words.begin(), c.words.end());
     EXPECT_EQ(utilities.runs(), std::vector<std::vector<std::string>>{expected});
     EXPECT_TRUE(utilities.files_here().empty());
+  }
+}
+
+// The tables and the typed keys are code page 437; the utility reads the locale's encoding.
+// `temp` keeps the line as the menu built it.
+TEST(CommandLines, CodePage437WordsReachTheUtilityInTheLocalesEncoding) {
+  const struct {
+    const char* what;
+    const char* keys;
+    std::string temp;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"a queue name",
+       "B",
+       kFirst.substr(0, 15) + "Caf\x82 Fl\x81gel" + "        " + kFresh,
+       {"capture.exe", "/q=Café", "Flügel", "nb", "Nonotify", "ti=10", "nff"}},
+      {"a typed file name",
+       "1r{0x82}sum{0x82}.txt{Enter}",
+       "capture /cr= K:r\x82sum\x82.txt",
+       {"capture", "/cr=", "K:résumé.txt"}},
+  };
+  test::ScopedEnv locale("LC_ALL", "C.UTF-8");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(runs_with_queue("Caf\x82 Fl\x81gel", c.keys).words,
+              std::vector<std::vector<std::string>>{c.words});
+    EXPECT_EQ(st.temp, c.temp);
   }
 }
 

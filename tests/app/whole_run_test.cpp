@@ -87,6 +87,38 @@ TEST_F(SmallSite, StatusReturnsToTheMenuAndCaptureToAFileEndsIt) {
             (std::vector<std::string>{"capture.exe /sh", "capture /cr= K:test1.scr"}));
 }
 
+// A run that a command ends exits with that command's status, so that a failed capture is
+// not reported as success; one that an ending key closes exits with 0, whatever an
+// earlier command returned.
+TEST_F(SmallSite, TheRunEndsWithTheStatusOfTheCommandThatEndedIt) {
+  const struct {
+    const char* keys;
+    int exit_status;
+  } cases[] = {
+      {"B", 3},   {"a", 127},        {"{F1}A", 127},   {"1test1.scr{Enter}", 1},
+      {"2x3", 0}, {"2x{Esc}", 0},    {"4x{Enter}", 0}, {"{F1}3", 0},
+      {"2xb", 3}, {"1*{Enter}3", 0},
+  };
+  // capture.exe /q= fails with 3, endcap is nowhere (127), capture /cr= fails with 1, and
+  // capture.exe /sh and pconsole with 5.
+  const auto statuses = [](const char* line) {
+    const std::string l = line;
+    if (l.starts_with("capture.exe /q=")) return 3;
+    if (l == "endcap") return 127;
+    if (l.starts_with("capture /cr=")) return 1;
+    return 5;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    VirtualConsole run;
+    run.set_env("USER", "LAB7");
+    run.set_command_runner(statuses);
+    run.type_ahead(c.keys);
+    EXPECT_EQ(run_menu(run), c.exit_status);
+    EXPECT_TRUE(run.unread_keys().empty());
+  }
+}
+
 // The sample directory: ADMIN has 60 queues, so paging reaches page 7, whose letters
 // beyond E name no entry.
 class SampleDirectory : public ::testing::Test {

@@ -73,10 +73,12 @@ class WriteLockHolder {
 class Tables : public ::testing::Test {
  protected:
   Tables() : here(dir.path()) { vc.set_env("USER", "LAB7"); }
-  // A run that ends with the missing-table message.
-  void expect_missing_table_message(const std::string& name) {
+  // A run that ends with the missing-table message, and then has `for_stderr` to say.
+  void expect_missing_table_message(const std::string& name, const std::string& for_stderr) {
     vc.type_ahead("{Esc}");
-    ASSERT_EQ(run_menu(vc), 1);
+    std::string said;
+    ASSERT_EQ(run_menu(vc, &said), 1);
+    EXPECT_EQ(said, for_stderr);
     const Grid& grid = vc.screen().cells();
     const std::string inside(59, ' ');
     const std::string text = std::string("  Required file  ") + name + " doesn't exist.";
@@ -129,20 +131,35 @@ TEST_F(Tables, EachTableFallsBackToItsOwnNameOnDriveKMatchedWithoutCase) {
   EXPECT_STREQ(printer_dir.tm_file, "queues.dbf");
 }
 
+// The line for standard error about printer.dbf when drive K is not mapped.
+std::string printer_not_opened(const std::string& tried_here) {
+  return "quilan3: cannot open printer.dbf: tried " + tried_here +
+         " and k:\\shared\\prntr\\prntr.dbf, but QUILAN_DRIVE_K is not set\n";
+}
+
+std::string here_path(const std::string& name) {
+  return (std::filesystem::current_path() / name).string();
+}
+
 TEST_F(Tables, MissingPrinterTableEndsWithItsDriveKName) {
   test::write_site(dir.path(), kSite);
   std::filesystem::remove(dir / "printer.dbf");
-  expect_missing_table_message("k:\\shared\\prntr\\prntr.dbf");
+  expect_missing_table_message("k:\\shared\\prntr\\prntr.dbf",
+                               printer_not_opened(here_path("printer.dbf")));
 }
 
+// The paths named on standard error take the spelling of the entries that exist.
 TEST_F(Tables, MissingQueuesTableEndsWithItsDriveKName) {
   TempDir share;  // drive K mapped, but the share holds printer's table only
   test::write_site(dir.path(), kSite);
   std::filesystem::remove(dir / "queues.dbf");
-  std::filesystem::create_directories(share / "shared" / "prntr");
-  std::filesystem::copy_file(dir / "printer.dbf", share / "shared" / "prntr" / "prntr.dbf");
+  std::filesystem::create_directories(share / "Shared" / "PRNTR");
+  std::filesystem::copy_file(dir / "printer.dbf", share / "Shared" / "PRNTR" / "prntr.dbf");
   const ScopedEnv drive_k("QUILAN_DRIVE_K", share.path().string());
-  expect_missing_table_message("k:\\shared\\prntr\\queues.dbf");
+  expect_missing_table_message("k:\\shared\\prntr\\queues.dbf",
+                               "quilan3: cannot open queues.dbf: tried " + here_path("queues.dbf") +
+                                   " and " + (share / "Shared" / "PRNTR" / "queues.dbf").string() +
+                                   " (QUILAN_DRIVE_K=" + share.path().string() + ")\n");
 }
 
 TEST_F(Tables, ATableAnotherProgramHoldsForWritingCountsAsMissing) {
@@ -150,7 +167,8 @@ TEST_F(Tables, ATableAnotherProgramHoldsForWritingCountsAsMissing) {
   {
     const WriteLockHolder writer(dir / "printer.dbf");
     ASSERT_TRUE(writer.locked());
-    expect_missing_table_message("k:\\shared\\prntr\\prntr.dbf");
+    expect_missing_table_message("k:\\shared\\prntr\\prntr.dbf",
+                                 printer_not_opened(here_path("printer.dbf")));
   }
   EXPECT_EQ(test::shown_to("LAB7").names.size(), 3u) << "the lock has gone with its holder";
 }
@@ -192,8 +210,9 @@ TEST_F(Tables, AreNeverWrittenNorCreated) {
 TEST_F(Tables, AFifoOrDirectoryUnderATableNameIsRefusedWithoutWaiting) {
   test::write_site(dir.path(), kSite);
   std::filesystem::remove(dir / "printer.dbf");
-  ASSERT_EQ(mkfifo((dir / "printer.dbf").c_str(), 0600), 0);
-  expect_missing_table_message("k:\\shared\\prntr\\prntr.dbf");
+  ASSERT_EQ(mkfifo((dir / "PRINTER.DBF").c_str(), 0600), 0);
+  expect_missing_table_message("k:\\shared\\prntr\\prntr.dbf",
+                               printer_not_opened(here_path("PRINTER.DBF")));
 }
 
 // Counts and dates that hold the bytes 0x0D and 0x1A are read as they stand.

@@ -1,9 +1,12 @@
 """QUILAN3 run for real in a pseudo-terminal, its output read back by a terminal emulator.
 
 Every wait is bounded; an assertion that fails shows the screen as the test saw it.
-The program, the stand-ins and the source tree come from the environment that ctest
-sets: QUILAN3_BINARY, QUILAN_NETUTILS, QUILAN_SOURCE_DIR.
+The program, the print utilities and the source tree come from the environment that ctest
+sets: QUILAN3_BINARY, QUILAN_NETUTILS, QUILAN_SOURCE_DIR. The utilities talk to a private
+print server for the sample site, one for the whole run of a test module.
 """
+import array
+import atexit
 import fcntl
 import functools
 import os
@@ -12,19 +15,22 @@ import select
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import termios
 import time
 import unittest
 
-import pyte
 
-from terminal_screen import ALTERNATE_SCREEN, ConsoleScreen
+from terminal_screen import ALTERNATE_SCREEN, ConsoleScreen, ConsoleStream
 
 BINARY = os.environ.get("QUILAN3_BINARY", "")
 NETUTILS = os.environ.get("QUILAN_NETUTILS", "")
 SOURCE = os.environ.get("QUILAN_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 EXAMPLES = os.path.join(SOURCE, "examples")
+
+sys.path.insert(0, os.path.join(SOURCE, "tools", "print-server"))
+from print_server import PrintServer, site_queues  # noqa: E402
 
 # Long enough for a loaded machine under sanitizers, short enough to fail a hung run.
 WAIT = 20.0
@@ -36,6 +42,29 @@ def key(term, capability, *parameters):
     a real terminal sends it, or a control sequence as the program should send it."""
     return subprocess.run(["tput", "-T", term, capability] + [str(p) for p in parameters],
                           capture_output=True).stdout
+
+
+@functools.lru_cache(maxsize=None)
+def has_flag(term, capability):
+    """Whether the terminal's entry has a boolean capability."""
+    return subprocess.run(["tput", "-T", term, capability], capture_output=True).returncode == 0
+
+
+@functools.lru_cache(maxsize=None)
+def sample_server():
+    """The sample site's print server, started on first use and stopped when the run ends."""
+    folder = tempfile.mkdtemp(prefix="quilan3-cups-")
+    server = PrintServer(folder, site_queues(EXAMPLES)).start()
+    atexit.register(lambda: (server.stop(), shutil.rmtree(folder, ignore_errors=True)))
+    return server
+
+
+def as_user(uid):
+    """The command prefix that runs a program as the unprivileged user `uid` (who needs no
+    account), or nothing when the tests already run unprivileged."""
+    if os.getuid() != 0:
+        return []
+    return ["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid, "--clear-groups"]
 
 
 def set_size(fd, columns, rows):
@@ -50,9 +79,14 @@ class Session:
     """One run of the program on a terminal of its own."""
 
     def __init__(self, term="xterm-256color", columns=80, rows=25, user="LAB7", cwd=EXAMPLES,
-                 typed_ahead=b"", extra_env=None, path_first=None, command=None, pass_fds=()):
+                 typed_ahead=b"", extra_env=None, path_first=None, command=None, pass_fds=(),
+                 server=None, uid=None):
         self.term, self.columns, self.rows = term, columns, rows
         self.state_dir = tempfile.mkdtemp(prefix="quilan3-state-")
+        command = command or [BINARY]
+        if uid is not None:
+            os.chown(self.state_dir, uid, uid)
+            command = as_user(uid) + command
         self.master, self.slave = pty.openpty()
         set_size(self.slave, columns, rows)
         self.stty_before = stty_state(self.slave)
@@ -61,9 +95,9 @@ class Session:
             os.write(self.master, typed_ahead)
         path = [p for p in (path_first, NETUTILS) if p] + [os.environ.get("PATH", "/usr/bin:/bin")]
         env = {"PATH": ":".join(path), "TERM": term, "HOME": self.state_dir, "LANG": "C.UTF-8",
-               "XDG_STATE_HOME": self.state_dir}
+               "XDG_STATE_HOME": self.state_dir, **(server or sample_server()).env()}
         if user is not None:
-            env["USER"] = user
+            env["USER"] = env["CUPS_USER"] = user
         env.update(extra_env or {})
         slave = self.slave
 
@@ -71,12 +105,12 @@ class Session:
             os.setsid()
             fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
-        self.process = subprocess.Popen(command or [BINARY], stdin=slave, stdout=slave,
+        self.process = subprocess.Popen(command, stdin=slave, stdout=slave,
                                         stderr=slave, cwd=cwd, env=env,
                                         preexec_fn=own_terminal, pass_fds=pass_fds)
         self.raw = bytearray()
-        self.screen = ConsoleScreen(columns, rows)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = ConsoleScreen(columns, rows, bce=has_flag(term, "bce"))
+        self.stream = ConsoleStream(self.screen, utf8="UTF-8" in env["LANG"])
 
     # Output.
 
@@ -133,6 +167,14 @@ class Session:
     def send(self, data):
         os.write(self.master, data)
 
+    def wait_until_read(self):
+        """Waits until the program has read every byte sent to it."""
+        def unread(s):
+            count = array.array("i", [0])
+            fcntl.ioctl(s.slave, termios.FIONREAD, count)
+            return count[0]
+        self.wait_for(lambda s: unread(s) == 0, "the program to read what was typed")
+
     def key(self, capability, *parameters):
         return key(self.term, capability, *parameters)
 
@@ -184,7 +226,7 @@ class Session:
         shutil.rmtree(self.state_dir, ignore_errors=True)
 
     def capture_state(self):
-        """The stand-ins' record of where printing goes, as lines; None before any."""
+        """The utilities' record of what they did, as lines; None before any."""
         path = os.path.join(self.state_dir, "quilan3", "capture")
         if not os.path.exists(path):
             return None
@@ -198,4 +240,11 @@ class SessionTest(unittest.TestCase):
         """A run on a terminal of its own, closed when the test ends."""
         s = Session(**kwargs)
         self.addCleanup(s.close)
+        return s
+
+    def menu(self, **kwargs):
+        """A run that has drawn its menu and since sent nothing but the clock."""
+        s = self.session(**kwargs)
+        s.wait_for_menu()
+        s.settle()
         return s

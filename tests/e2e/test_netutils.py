@@ -1,109 +1,281 @@
-"""The stand-ins for the network utilities, run with the command lines the menu builds."""
+"""The print utilities against a real private print server, run with the command lines the
+menu builds, as unprivileged users: root would pass every allow list and could cancel any
+job, so a test run as root would prove nothing."""
+import glob
 import os
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
-from pty_session import EXAMPLES, NETUTILS, WAIT
+from pty_session import (EXAMPLES, NETUTILS, WAIT, PrintServer, SessionTest, as_user,
+                         site_queues)
+from print_server import Queue
 
-FRESH = " nb Nonotify ti=10 nff"
-NOT_CAPTURING = "Not capturing: printing goes to the local printer."
+UTILITIES = ("capture", "capture.exe", "endcap", "pconsole")
+QUEUE_FIELD = 19  # the menu pads the queue name to its field
+MAX_COPIES = 50
+USERS = {"alice": 64001, "bob": 64002, "LAB7": 64003}
+TEST_QUEUES = [
+    Queue("FLOOR1", "F1", "Laser, first floor"),
+    Queue("FLOOR2", "F2", "Laser, second floor", allow=["alice", "bob"]),
+    Queue("SECRET", "S9", "Board room", allow=["carol"]),
+    Queue("HELD", "H0", "Holds\x1b[2J its jobs", stopped=True),
+]
+MENU_DEFAULTS = " nb Nonotify ti=10 nff"
+
+server = None
 
 
-class StandIns(unittest.TestCase):
-    def setUp(self):
-        self.state = tempfile.mkdtemp(prefix="quilan3-state-")
-        self.addCleanup(shutil.rmtree, self.state)
+def setUpModule():
+    global server
+    folder = tempfile.mkdtemp(prefix="quilan3-print-")
+    server = PrintServer(folder, site_queues(EXAMPLES) + TEST_QUEUES, default="FLOOR1",
+                         max_copies=MAX_COPIES).start()
 
-    def run_line(self, line, stdin=b"", cwd=EXAMPLES, env=None):
-        """Runs a line split at blanks, as the menu's command runner does."""
+
+def tearDownModule():
+    server.stop()
+    shutil.rmtree(server.folder, ignore_errors=True)
+
+
+def queue_line(queue, options=MENU_DEFAULTS):
+    return "capture.exe /q=" + queue.ljust(QUEUE_FIELD) + options
+
+
+class User:
+    """A test user without an account: a numeric uid with a home folder of its own."""
+
+    def __init__(self, test, name):
+        self.name, self.uid = name, USERS[name]
+        self.home = tempfile.mkdtemp(prefix="quilan3-%s-" % name)
+        test.addCleanup(shutil.rmtree, self.home, True)
+        os.chown(self.home, self.uid, self.uid)
+
+    def env(self, **changes):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
+               "XDG_STATE_HOME": os.path.join(self.home, "state"), "CUPS_USER": self.name,
+               **server.env()}
+        env.update(changes)
+        return {k: v for k, v in env.items() if v is not None}
+
+    def run(self, line, stdin=b"", **env):
+        """A line split at blanks, as the menu's command runner does; a utility's name runs
+        this build's utility, any other program comes from PATH."""
         words = line.split()
-        words[0] = os.path.join(NETUTILS, words[0])
-        run = subprocess.run(words, input=stdin, capture_output=True, cwd=cwd, timeout=WAIT,
-                             env=env if env is not None else {"XDG_STATE_HOME": self.state})
+        if words[0] in UTILITIES:
+            words[0] = os.path.join(NETUTILS, words[0])
+        return self.run_words(words, stdin, **env)
+
+    def run_words(self, words, stdin=b"", **env):
+        run = subprocess.run(as_user(self.uid) + words, input=stdin, capture_output=True,
+                             env=self.env(**env), timeout=WAIT, cwd=self.home)
         return run.returncode, run.stdout.decode(), run.stderr.decode()
 
-    def state_lines(self):
-        path = os.path.join(self.state, "quilan3", "capture")
-        return open(path).read().splitlines() if os.path.exists(path) else None
+    def ok(self, test, line, **env):
+        status, out, err = self.run(line, **env)
+        test.assertEqual((status, err), (0, ""), line)
+        return out
 
-    def test_the_menus_command_lines(self):
-        queue = "LAB7_DOT" + " " * 11  # as the menu holds it: 19 characters
-        cases = [
-            ("capture.exe /sh", NOT_CAPTURING, None),
-            ("capture.exe /q=" + queue + FRESH,
-             "Capturing to LAB7_DOT: 1 copy, ti=10.",
-             ["queue", "LAB7_DOT"]),
-            ("capture.exe /q=" + queue + " nb copies=01 ti=010 no form feed",
-             "Capturing to LAB7_DOT: 1 copy, ti=10.",
-             ["queue", "LAB7_DOT"]),
-            ("capture.exe /q=" + queue + " banner  notify  copies=12 ti=0",
-             "Capturing to LAB7_DOT: 12 copies, banner, notify, formfeed.",
-             ["queue", "LAB7_DOT"]),
-            ("capture.exe /sh",
-             "Capturing to LAB7_DOT: 12 copies, banner, notify, formfeed.",
-             ["queue", "LAB7_DOT"]),
-            ("capture /cr= K:test1.scr", "Capturing to file K:test1.scr.", ["file", "K:test1.scr"]),
-            ("capture.exe /sh", "Capturing to file K:test1.scr.", ["file", "K:test1.scr"]),
-            ("endcap", "Capturing ended: printing goes to the local printer.", ["none", ""]),
-            ("endcap", NOT_CAPTURING, ["none", ""]),
-        ]
-        for line, said, state in cases:
-            with self.subTest(line=line):
-                status, out, err = self.run_line(line)
-                self.assertEqual((status, out.strip(), err), (0, said, ""))
-                self.assertEqual((self.state_lines() or [None, None])[:2], state or [None, None])
+    def lp(self, test, title, *options):
+        path = os.path.join(self.home, "doc.txt")
+        with open(path, "w") as f:
+            f.write("a page for %s\n" % title)
+        status, _, err = self.run_words(["lp", "-t", title, *options, path])
+        test.assertEqual(status, 0, err)
 
-    def test_the_longest_confirmation_fits_on_the_row_below_the_list(self):
-        status, out, _ = self.run_line(
-            "capture.exe /q=ABCDEFGHIJKLMNOPQRS banner  notify  copies=99 ti=999")
-        self.assertEqual(status, 0)
+    def files(self):
+        """The user's print settings and the utilities' record, as they stand."""
+        out = {}
+        for name in (".cups/lpoptions", "state/quilan3/capture"):
+            path = os.path.join(self.home, name)
+            out[name] = read(path)
+        return out
+
+
+def read(path):
+    """The text of a file, None when there is none."""
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return f.read()
+
+
+def page_log():
+    """cupsd's record of each job it printed: id, user, queue, copies, job sheets, title."""
+    return (read(os.path.join(server.folder, "log", "page_log")) or "").splitlines()
+
+
+def wait_for(condition, what):
+    end = time.monotonic() + WAIT
+    while not condition():
+        if time.monotonic() > end:
+            raise AssertionError("waited for " + what)
+        time.sleep(0.02)
+
+
+def sink_attributes(title):
+    """The attributes the sink received with the job of this title, once it has it."""
+    def found():
+        for path in glob.glob(os.path.join(server.sink_dir, "*.attributes")):
+            lines = read(path).splitlines()
+            if "IPP_JOB_NAME=" + title in lines:
+                return dict(line.split("=", 1) for line in lines)
+        return None
+    wait_for(found, "the sink to receive " + title)
+    return found()
+
+
+class Capture(unittest.TestCase):
+    def test_capture_then_a_plain_lp_follows_it_and_another_user_is_unaffected(self):
+        alice, bob = User(self, "alice"), User(self, "bob")
         self.assertEqual(
-            out.strip(), "Capturing to ABCDEFGHIJKLMNOPQRS: 99 copies, banner, notify, formfeed, ti=999.")
-        self.assertLessEqual(len(out.strip()), 78, "printed from column 3 of an 80-column row")
+            alice.ok(self, queue_line("FLOOR2", " nb  copies=02 ti=010")).strip(),
+            "Capturing to FLOOR2: 2 copies, no banner.")
+        shown = alice.ok(self, "capture.exe /sh").splitlines()
+        self.assertEqual(shown[0], "lp prints to FLOOR2 on %s: chosen with capture."
+                         % server.socket)
+        self.assertIn("copies=2", shown[1].split())
+        self.assertIn("job-sheets=none", shown[1].split())
+        self.assertEqual(shown[2], "Recorded only, not applied by CUPS: form feed, ti=10.")
+        self.assertEqual(alice.ok(self, "lpstat -d").strip(),
+                         "system default destination: FLOOR2")
+        self.assertEqual(bob.ok(self, "lpstat -d").strip(), "system default destination: FLOOR1")
+        alice.lp(self, "alice-report")
+        bob.lp(self, "bob-report")
+        self.assertEqual(sink_attributes("alice-report")["IPP_COPIES"], "2")
+        self.assertNotIn("IPP_COPIES", sink_attributes("bob-report"))
+        wait_for(lambda: len([l for l in page_log() if "-report" in l]) == 2, "the page log")
+        logged = {line.split()[-1]: line.split()[1:5] for line in page_log()}
+        self.assertEqual(logged["alice-report"], ["alice", "FLOOR2", "2", "none"])
+        self.assertEqual(logged["bob-report"], ["bob", "FLOOR1", "1", "none,none"])
 
-    def test_lines_they_refuse_change_nothing(self):
+    def test_a_second_capture_replaces_the_first_and_keeps_the_users_own_options(self):
+        alice = User(self, "alice")
+        alice.ok(self, "lpoptions -p FLOOR2 -o cpi=12")
+        alice.ok(self, queue_line("FLOOR2", " nb copies=3 ti=10 no form feed"))
+        self.assertIn("Default FLOOR2 copies=3 cpi=12 job-sheets=none",
+                      alice.files()[".cups/lpoptions"])
+        said = alice.ok(self, queue_line("FLOOR1", " banner  notify  copies=4 ti=0"))
+        # The sample server's raw queues have no banner pages; it does send mail notices.
+        self.assertEqual(said.strip(), "Capturing to FLOOR1: 4 copies, notify; banner recorded only.")
+        lpoptions = alice.files()[".cups/lpoptions"].splitlines()
+        self.assertIn("Dest FLOOR2 cpi=12", lpoptions)
+        self.assertIn("Default FLOOR1 copies=4 notify-recipient-uri=mailto:alice@localhost",
+                      lpoptions)
+        shown = alice.ok(self, "capture.exe /sh").splitlines()
+        self.assertEqual(shown[0], "lp prints to FLOOR1 on %s: chosen with capture." % server.socket)
+        self.assertEqual(shown[2], "Recorded only, not applied by CUPS: banner, form feed, ti=0.")
+
+    def test_refused_lines_write_nothing(self):
+        alice = User(self, "alice")
+        where = " on " + server.socket
         cases = [
-            ("capture.exe /q=" + FRESH, "no queue named"),
-            ("capture.exe /q=LAB7_DOT nb copies=01 ti=1 5 no form feed", "unknown option '5'"),
-            ("capture.exe /q=LAB7_DOT copies=x1", "unknown option 'copies=x1'"),
-            ("capture /cr=", "no file named"),
-            ("capture.exe", "usage"),
-            ("endcap now", "usage"),
+            (queue_line("NOSUCH"), "capture: NOSUCH: no such queue for alice" + where),
+            (queue_line("SECRET"), "capture: SECRET: no such queue for alice" + where),
+            (queue_line("FLOOR2", " nb copies=%d" % (MAX_COPIES + 1)),
+             "capture: copies=%d is not accepted by FLOOR2%s" % (MAX_COPIES + 1, where)),
+            (queue_line("FLOOR2", " nb copies=0"), "capture: unknown option 'copies=0'"),
+            (queue_line("FLOOR2", " nb copies=01 ti=1 5"), "capture: unknown option '5'"),
+            ("capture.exe /q=" + MENU_DEFAULTS, "capture: no queue named after /q="),
+            ("capture /cr=", "capture: no file named after /cr="),
+            ("capture.exe", "capture: usage"),
+            ("endcap now", "endcap: usage"),
         ]
         for line, complaint in cases:
             with self.subTest(line=line):
-                status, out, err = self.run_line(line)
+                status, out, err = alice.run(line)
                 self.assertEqual((status, out), (1, ""))
-                self.assertIn(complaint, err)
-                self.assertIsNone(self.state_lines())
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertTrue(err.startswith(complaint), err)
+                self.assertEqual(alice.files(), {".cups/lpoptions": None,
+                                                 "state/quilan3/capture": None})
 
-    def test_names_are_printed_without_control_bytes(self):
-        status, out, _ = self.run_line("capture /cr= K:\x1b[2Jx")
-        self.assertEqual((status, out.strip()), (0, "Capturing to file K:?[2Jx."))
-        self.assertEqual(self.state_lines()[1], "K:?[2Jx")
+    def test_endcap_brings_back_the_servers_default(self):
+        alice = User(self, "alice")
+        alice.ok(self, "lpoptions -p FLOOR2 -o cpi=12")
+        alice.ok(self, queue_line("FLOOR2"))
+        self.assertEqual(alice.ok(self, "endcap").strip(),
+                         "Capturing ended. lp prints to FLOOR1 on %s: the server's default."
+                         % server.socket)
+        self.assertEqual(alice.files()[".cups/lpoptions"].splitlines(), ["Dest FLOOR2 cpi=12"])
+        self.assertEqual(alice.ok(self, "lpstat -d").strip(), "system default destination: FLOOR1")
+        shown = alice.ok(self, "capture.exe /sh").splitlines()
+        self.assertEqual(shown[0], "lp prints to FLOOR1 on %s: the server's default."
+                         % server.socket)
+        self.assertTrue(shown[1].startswith("Its options: copies=1 "), shown)
+        self.assertEqual(len(shown), 2, shown)
+        shown = alice.ok(self, "capture.exe /sh", LPDEST="FLOOR2").splitlines()
+        self.assertEqual(shown[0], "lp prints to FLOOR2 on %s: named by LPDEST." % server.socket)
 
-    def test_without_a_state_directory_they_say_so(self):
-        for line in ("capture.exe /sh", "endcap"):
-            status, _, err = self.run_line(line, env={})
-            self.assertEqual(status, 1, line)
-            self.assertIn("XDG_STATE_HOME", err)
+    def test_capture_to_a_file_is_recorded_and_printing_not_redirected(self):
+        alice = User(self, "alice")
+        alice.ok(self, queue_line("FLOOR2"))
+        before = alice.files()[".cups/lpoptions"]
+        status, out, err = alice.run("capture /cr= K:\x1b[2Jx.scr")
+        self.assertEqual((status, err), (1, ""))
+        self.assertEqual(out.splitlines(), [
+            "Printing is not redirected to K:?[2Jx.scr: CUPS cannot capture into a file.",
+            "lp prints to FLOOR2 on %s: chosen with capture." % server.socket])
+        self.assertEqual(alice.files()[".cups/lpoptions"], before)
+        self.assertIn("file K:?[2Jx.scr", alice.files()["state/quilan3/capture"].splitlines())
+        self.assertIn("Asked to capture into K:?[2Jx.scr", alice.ok(self, "capture.exe /sh"))
 
-    def test_pconsole_lists_the_queues_and_waits_for_enter(self):
-        status, out, _ = self.run_line("pconsole", stdin=b"\n")
-        self.assertEqual(status, 0)
+    def test_a_server_that_is_down_is_named_at_once(self):
+        alice = User(self, "alice")
+        for address in (os.path.join(server.folder, "gone.sock"), "127.0.0.1:1"):
+            for line in ("capture.exe /sh", queue_line("FLOOR2"), "endcap", "pconsole"):
+                with self.subTest(address=address, line=line):
+                    start = time.monotonic()
+                    status, out, err = alice.run(line, CUPS_SERVER=address)
+                    self.assertLess(time.monotonic() - start, 1.0)
+                    self.assertEqual((status, out), (1, ""))
+                    self.assertIn("cannot reach the print server " + address, err)
+                    self.assertEqual(len(err.splitlines()), 1, err)
+
+
+class Console(unittest.TestCase):
+    def test_it_lists_and_cancels_only_the_users_own_jobs(self):
+        alice, bob = User(self, "alice"), User(self, "bob")
+        alice.lp(self, "alice-été", "-d", "HELD")
+        bob.lp(self, "bob-job", "-d", "HELD")
+        jobs = {}
+        for user in (alice, bob):
+            for line in user.ok(self, "lpstat -o HELD").splitlines():
+                if line.split()[1] == user.name:
+                    jobs[user.name] = line.split()[0].split("-")[-1]
+        typed = "%s\nx\n%s\nr\n\n" % (jobs["bob"], jobs["alice"])
+        status, out, err = alice.run("pconsole", stdin=typed.encode())
+        self.assertEqual((status, err), (0, ""))
         lines = out.splitlines()
-        self.assertEqual(lines[0], "Print queues (70):")
-        self.assertTrue(lines[1].startswith("ADM1_COLOR"), lines[1])
-        self.assertIn("LAB7_DOT", out)
-        self.assertLess(len(lines), 24, "fits above the menu's Hit any key line")
-        self.assertTrue(out.rstrip().endswith("Press Enter to return."))
-        empty = tempfile.mkdtemp(prefix="quilan3-empty-")
-        self.addCleanup(os.rmdir, empty)
-        status, _, err = self.run_line("pconsole", cwd=empty)
-        self.assertEqual(status, 1)
-        self.assertIn("queues.dbf", err)
+        self.assertEqual(lines[0], "Queues for alice on %s:" % server.socket)
+        self.assertIn("  HELD                H0   Holds?[2J its jobs%s stopped" % (" " * 18), lines)
+        self.assertFalse(any("SECRET" in line for line in lines), out)
+        mine = [l for l in lines if l.strip().startswith(jobs["alice"] + " ")]
+        self.assertEqual(len(mine), 1, out)
+        self.assertEqual(mine[0].split()[1:3], ["HELD", "alice-été"])
+        self.assertNotIn("bob-job", out)
+        self.assertIn("Job %s is not one of your active jobs." % jobs["bob"], out)
+        self.assertIn("Type a job number, R or Enter.", out)
+        self.assertIn("Job %s cancelled." % jobs["alice"], out)
+        self.assertEqual(lines[-3:], ["Your active jobs:", "  (none)",
+                                      "Job number to cancel, R to refresh, Enter to end: "])
+        self.assertNotIn("HELD-%s " % jobs["alice"], alice.ok(self, "lpstat -o HELD"))
+        self.assertIn("HELD-%s " % jobs["bob"], bob.ok(self, "lpstat -o HELD"))
+        bob.ok(self, "cancel HELD-" + jobs["bob"])
+
+
+class Menu(SessionTest):
+    def test_c_for_lab7_makes_its_second_queue_the_default(self):
+        s = self.session(server=server, uid=USERS["LAB7"])
+        s.wait_for_menu()
+        s.send(b"c")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+        self.assertIn("Capturing to LAB7_DOT: 1 copy, no banner.", s.text(23), s.dump())
+        lab7 = User(self, "LAB7")
+        lab7.home = s.state_dir
+        self.assertEqual(lab7.ok(self, "lpstat -d").strip(), "system default destination: LAB7_DOT")
 
 
 if __name__ == "__main__":

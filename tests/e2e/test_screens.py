@@ -4,7 +4,7 @@ import csv
 import os
 import unittest
 
-from pty_session import EXAMPLES, SessionTest
+from pty_session import EXAMPLES, SessionTest, sample_server
 
 
 def queues_of(login):
@@ -13,12 +13,6 @@ def queues_of(login):
 
 
 class Screens(SessionTest):
-    def menu(self, **kwargs):
-        s = self.session(**kwargs)
-        s.wait_for_menu()
-        s.settle()
-        return s
-
     def picture(self, s, rows=range(3, 26)):
         """What rows show, characters and colours, the clock left out."""
         return ([s.text(r) for r in rows], [s.screen.attribute_runs(r, 16) for r in rows],
@@ -67,16 +61,20 @@ class Screens(SessionTest):
         self.assertEqual(s.text(21)[22] + s.text(22)[22], "x ", s.dump())
         s.send(b"b")
         self.assertEqual(s.wait_exit(), 0, s.dump())
-        options = "1 copy, banner, ti=10"
-        self.assertEqual(s.capture_state(), ["queue", "LAB7_COLOR", options])
-        self.assertIn("Capturing to LAB7_COLOR: " + options + ".", s.text(23), s.dump())
+        # The sample server's raw queues print no banner pages: the choice is only kept.
+        self.assertEqual(s.capture_state(), ["queue LAB7_COLOR", "applied copies=1",
+                                             "recorded banner=yes", "recorded form-feed=no",
+                                             "recorded ti=10"])
+        self.assertIn("Capturing to LAB7_COLOR: 1 copy; banner recorded only.", s.text(23),
+                      s.dump())
 
     def test_status_shows_the_output_then_the_intact_menu(self):
         s = self.menu()
         before = self.picture(s)
         s.send(b"2")
         s.wait_for_text(23, "Hit any key to continue.")
-        self.assertIn("Not capturing: printing goes to the local printer.", s.text(1), s.dump())
+        self.assertIn("No default destination on " + sample_server().socket + ".", s.text(1),
+                      s.dump())
         for row in range(2, 23):
             self.assertEqual(s.text(row).strip(), "", s.dump())
         s.send(b" ")
@@ -92,7 +90,7 @@ class Screens(SessionTest):
         for ending in (b"\r", b"\x03"):
             with self.subTest(ending=ending):
                 s.send(b"4")
-                s.wait_for(lambda s: any("Press Enter to return." in s.text(r)
+                s.wait_for(lambda s: any("Enter to end:" in s.text(r)
                                          for r in range(1, 26)), "the print console's prompt")
                 self.assertTrue(any("LAB7_DOT" in s.text(r) for r in range(1, 23)), s.dump())
                 # The command gets the terminal's own cursor and keypad.
@@ -123,16 +121,18 @@ class Screens(SessionTest):
         s.send(b"1")
         s.wait_for_text(14, "Enter the name of a file to capture your printing:")
         s.send(b"test1.scr\r")
-        self.assertEqual(s.wait_exit(), 0, s.dump())
-        self.assertEqual(s.capture_state()[:2], ["file", "C:test1.scr"])
-        self.assertTrue(any("Capturing to file C:test1.scr." in s.text(r) for r in (24, 25)),
-                        s.dump())
+        # The utility records the request but cannot redirect printing, and says so with
+        # status 1, which the menu passes on.
+        self.assertEqual(s.wait_exit(), 1, s.dump())
+        self.assertEqual(s.capture_state(), ["file C:test1.scr"])
+        self.assertTrue(any("Printing is not redirected to C:test1.scr" in s.text(r)
+                            for r in (23, 24, 25)), s.dump())
 
     def test_local_printer_ends_capturing(self):
         s = self.menu()
         s.send(b"a")
         self.assertEqual(s.wait_exit(), 0, s.dump())
-        self.assertIn("Not capturing: printing goes to the local printer.", s.text(23), s.dump())
+        self.assertIn("Capturing ended. No default destination on", s.text(23), s.dump())
 
 
 if __name__ == "__main__":

@@ -108,23 +108,41 @@ class TerminalHandling(SessionTest):
         while time.monotonic() < end:
             reads += s.pump(0.05)
         sent = bytes(s.raw[start:])
-        # A move on row 2, the colours where they change and the changed characters of the
-        # time, once a second; a pass of the clock (a dozen a second) in which the time did
-        # not change sends nothing.
-        self.assertRegex(sent, rb"\A(\x1b\[2;\d+H(\x1b\[[0-9;]*m)*[0-9:apm ]+)*\Z")
+        # A move on row 2 (absolute, or back along it), the colours where they change and
+        # the changed characters of the time, once a second; a pass of the clock (a dozen a
+        # second) in which the time did not change sends nothing.
+        self.assertRegex(sent, rb"\A((\x1b\[2;\d+H|\x08+|\x1b\[\d*[DG])(\x1b\[[0-9;]*m)*"
+                               rb"[0-9:apm ]+)*\Z")
         self.assertLessEqual(reads, 5, sent)
 
-    def test_a_resize_repaints_and_a_too_small_one_shows_a_message(self):
+    def shrunk_menu(self):
+        """The menu on a terminal then made too small for it."""
         s = self.session()
         s.wait_for_menu()
         s.resize(60, 20)
         s.wait_for_text(1, "QUILAN3 needs at least 80 columns and 24 rows.")
-        s.send(b"c")  # waits until the terminal is large enough again
+        return s
+
+    def test_a_resize_repaints_and_a_too_small_one_shows_a_message(self):
+        s = self.shrunk_menu()
+        # A printer chosen unseen is no choice: keys typed meanwhile are thrown away.
+        s.send(b"c")
+        s.wait_until_read()
         s.resize(100, 30)
         s.wait_for(lambda s: "User: LAB7" in s.text(3) and "Enter your choice:" in s.text(18)
                    and "LAB7_DOT" in s.text(7), "the menu repainted")
+        s.settle()
+        self.assertIsNone(s.process.poll(), s.dump())
+        self.assertIsNone(s.capture_state())
+        s.send(b"c")
         self.assertEqual(s.wait_exit(), 0, s.dump())
-        self.assertEqual(s.capture_state()[:2], ["queue", "LAB7_DOT"])
+        self.assertIn("queue LAB7_DOT", s.capture_state())
+
+    def test_ctrl_c_ends_while_the_terminal_is_too_small(self):
+        s = self.shrunk_menu()
+        s.send(b"\x03")
+        self.assertEqual(s.wait_exit(), 130, s.dump())
+        self.assert_terminal_given_back(s)
 
     def test_on_a_tall_terminal_command_output_scrolls_inside_the_console(self):
         bin_dir = tempfile.mkdtemp(prefix="quilan3-bin-")

@@ -4,7 +4,7 @@ import unittest
 from pty_session import SessionTest
 
 LAB7_QUEUES = ["LAB7_COLOR", "LAB7_DOT", "LAB7_LASER"]
-CAPTURED = "Capturing to LAB7_DOT: 1 copy, ti=10."
+CAPTURED = "Capturing to LAB7_DOT: 1 copy, no banner."
 
 
 class TypicalRun(SessionTest):
@@ -22,7 +22,7 @@ class TypicalRun(SessionTest):
 
     def check_captured_and_ended(self, s, last_row=23):
         self.assertEqual(s.wait_exit(), 0, s.dump())
-        self.assertEqual(s.capture_state()[:2], ["queue", "LAB7_DOT"])
+        self.assertIn("queue LAB7_DOT", s.capture_state())
         # The last screen stays, with the utility's confirmation where it printed it,
         # and the cursor stands visible at the start of row 24 for the shell's prompt.
         self.assertIn(CAPTURED, s.text(last_row), s.dump())

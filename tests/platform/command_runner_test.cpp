@@ -3,17 +3,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace quilan {
 namespace {
 
+using test::InDirectory;
+using test::ScopedEnv;
 using test::TempDir;
 
 const std::string kProbe = std::string(QUILAN_SOURCE_DIR) + "/tests/platform/child_probe.sh";
@@ -37,6 +43,12 @@ Outcome run(const std::string& line) {
   dup2(saved_err, STDERR_FILENO);
   for (int fd : {out, err, saved_out, saved_err}) close(fd);
   return {status, dir.read("out"), dir.read("err")};
+}
+
+// A program that, run, leaves a file named `made` in the current folder.
+void plant(const TempDir& dir, const std::string& name, mode_t mode = 0755) {
+  dir.write(name, "#!/bin/sh\necho planted > made\n");
+  chmod((dir / name).c_str(), mode);
 }
 
 TEST(CommandRunner, StatusOfTheChild) {
@@ -78,22 +90,103 @@ TEST(CommandRunner, WordsAtBlanksWithNoShellCharacters) {
   }
 }
 
+// As a shell reports them: 127 for nothing to run, 126 and the system's reason for a file
+// that is there but is no program; a file without "#!" is never given to a shell.
 TEST(CommandRunner, ProgramThatCannotRun) {
   TempDir dir;
-  dir.write("not-executable", "#!/bin/sh\n");
+  plant(dir, "not-executable", 0644);
+  dir.write("no-interpreter-line", "echo planted > made\n");
+  chmod((dir / "no-interpreter-line").c_str(), 0755);
+  InDirectory in_dir(dir.path());
+  const std::string at = dir.path().string() + "/";
   const struct {
-    std::string line, name;
+    std::string line;
+    int status;
+    std::string err;
   } cases[] = {
-      {"no-such-utility /q=X nb", "no-such-utility"},
-      {(dir / "not-executable").string() + " a", (dir / "not-executable").string()},
-      {dir.path().string(), dir.path().string()},
+      {"no-such-utility /q=X nb", 127, "no-such-utility: command not found\n"},
+      {at + "missing a", 127, at + "missing: command not found\n"},
+      {at + "not-executable a", 126, at + "not-executable: Permission denied\n"},
+      {at + "no-interpreter-line a", 126, at + "no-interpreter-line: Exec format error\n"},
+      {dir.path().string(), 126, dir.path().string() + ": Is a directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const Outcome o = run(c.line);
-    EXPECT_EQ(o.status, 127);
-    EXPECT_EQ(o.err, c.name + ": command not found\n");
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err, c.err);
     EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "made"));
+  }
+}
+
+// The current folder, where the menu runs, is the table folder: a PATH entry that would
+// mean it (empty, "." or relative) is passed over, and a program planted there never runs.
+TEST(CommandRunner, PathEntriesThatNameTheCurrentFolderAreSkipped) {
+  TempDir here;
+  plant(here, "capture.exe");
+  std::filesystem::create_directory(here / "bin");
+  plant(here, "bin/capture.exe");
+  InDirectory in_here(here.path());
+  for (const char* path : {":/usr/bin:/bin", "/usr/bin:/bin:", "/usr/bin::/bin", ".:/usr/bin",
+                           "/usr/bin:bin", "/usr/bin:./bin"}) {
+    SCOPED_TRACE(path);
+    ScopedEnv env("PATH", path);
+    const Outcome o = run("capture.exe /sh");
+    EXPECT_EQ(o.status, 127);
+    EXPECT_EQ(o.err, "capture.exe: command not found\n");
+    EXPECT_FALSE(std::filesystem::exists(here / "made"));
+  }
+}
+
+// The first executable file along PATH runs; one that is not executable is passed over,
+// and reported only when nothing further on can run.
+TEST(CommandRunner, FirstExecutableAlongPath) {
+  TempDir first, second, work;
+  InDirectory in_work(work.path());
+  first.write("tool", "#!/bin/sh\necho first\n");
+  second.write("tool", "#!/bin/sh\necho second\n");
+  const std::string both = first.path().string() + ":" + second.path().string();
+  const struct {
+    mode_t first_mode, second_mode;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {0755, 0755, 0, "first\n", ""},
+      {0644, 0755, 0, "second\n", ""},
+      {0644, 0644, 126, "", (first / "tool").string() + ": Permission denied\n"},
+  };
+  ScopedEnv env("PATH", both);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out + c.err);
+    chmod((first / "tool").c_str(), c.first_mode);
+    chmod((second / "tool").c_str(), c.second_mode);
+    const Outcome o = run("tool");
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
+// The tables hold code page 437; the utility gets its words in the locale's encoding.
+TEST(CommandRunner, WordsInTheLocalesEncoding) {
+  const struct {
+    const char* locale;
+    const char* line;
+    const char* out;
+  } cases[] = {
+      {"C.UTF-8", "printf [%s] r\x82sum\x82.txt /q=Caf\x82", "[résumé.txt][/q=Café]"},
+      {"C.UTF-8", "printf [%s] \xc9\xcd\xbb \x9c \xff", "[╔═╗][£][\u00a0]"},
+      {"C", "printf [%s] r\x82sum\x82.txt", "[r?sum?.txt]"},
+      {"no_SUCH.locale", "printf [%s] \x82", "[?]"},
+      {"C", "printf [%s] plain~ASCII", "[plain~ASCII]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.out);
+    ScopedEnv all("LC_ALL", c.locale);
+    const Outcome o = run(c.line);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, c.out);
   }
 }
 
@@ -134,6 +227,44 @@ TEST(CommandRunner, ChildStartsWithDefaultSignals) {
       EXPECT_EQ(bits, 0u);
     }
   }
+}
+
+void pass_term_to_command(int) {
+  if (const pid_t child = running_command(); child > 0) kill(child, SIGTERM);
+}
+
+// A signal handler finds the command's process while it runs, and none afterwards.
+TEST(CommandRunner, TheRunningCommandIsKnownToSignalHandlers) {
+  struct sigaction pass {
+  }, old{};
+  pass.sa_handler = pass_term_to_command;
+  sigaction(SIGUSR1, &pass, &old);
+  const Outcome o = run("sh -c kill${IFS}-USR1${IFS}$PPID;exec${IFS}sleep${IFS}10");
+  sigaction(SIGUSR1, &old, nullptr);
+  EXPECT_EQ(o.status, 128 + SIGTERM) << o.err;
+  EXPECT_EQ(running_command(), 0);
+}
+
+// With no process to be had (here: no process allowed to a user who has none) the
+// runner says why and gives 126.
+TEST(CommandRunner, AFailedForkSaysWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to take an unused user's process limit";
+  TempDir dir;
+  chmod(dir.path().c_str(), 0777);
+  std::fflush(nullptr);
+  const pid_t probe = fork();
+  if (probe == 0) {
+    const rlimit none{0, 0};
+    if (setgid(65534) != 0 || setuid(65534) != 0 || setrlimit(RLIMIT_NPROC, &none) != 0) _exit(99);
+    const int err = open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, STDERR_FILENO);
+    _exit(run_command_line("true"));
+  }
+  int status = 0;
+  waitpid(probe, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 126);
+  EXPECT_EQ(dir.read("err"), "true: cannot start a process: Resource temporarily unavailable\n");
 }
 
 }  // namespace

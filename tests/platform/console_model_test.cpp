@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "tests/support/screen_dump.h"
 
 namespace quilan {
@@ -67,6 +69,20 @@ TEST(ConsoleModel, ControlBytes) {
   m.write("\rX\bY\a\t\x1b");
   EXPECT_EQ(test::cells_bytes(m.cells(), 4, 1, 8), "Y\t\x1b   cd");
   EXPECT_EQ(row_text(m.cells(), 4).rfind("Y\u25CB\u2190   cd", 0), 0u);  // glyphs, not controls
+}
+
+// Text from data: the four bytes that act on the cursor in teletype output are glyphs
+// like any other, and wrap and scroll as glyphs do.
+TEST(ConsoleModel, PutGlyphShowsEveryByteAndMovesOnlyByWrapping) {
+  ConsoleModel m;
+  m.window(1, 1, 4, 2);
+  m.gotoxy(1, 2);
+  for (char ch : std::string_view("\a\n\r\bZ", 5)) m.put_glyph(static_cast<std::uint8_t>(ch));
+  EXPECT_EQ(test::cells_bytes(m.cells(), 1, 1, 4), "\a\n\r\b");                 // scrolled up a row
+  EXPECT_EQ(row_text(m.cells(), 1).substr(0, 12), "\u2022\u25D9\u266A\u25D8");  // • ◙ ♪ ◘
+  EXPECT_EQ(m.at(1, 2).ch, 'Z');
+  EXPECT_EQ(m.cursor_column(), 2);
+  EXPECT_EQ(m.cursor_row(), 2);
 }
 
 TEST(ConsoleModel, LineFeedAtTheLastRowScrolls) {

@@ -26,20 +26,32 @@ TEST(DosPath, ResolvesThroughTheDriveMapWithoutRegardToCase) {
   const ScopedEnv j("QUILAN_DRIVE_J", std::nullopt);
   const ScopedEnv m("QUILAN_DRIVE_M", root + "/nowhere");
 
-  const std::pair<const char*, std::optional<std::string>> cases[] = {
-      {"k:\\shared\\prntr\\prntr.dbf", root + "/Shared/PRNTR/PRNTR.DBF"},
-      {"K:\\SHARED\\PRNTR\\PRNTR.DBF", root + "/Shared/PRNTR/PRNTR.DBF"},
-      {"k:/shared/prntr/prntr.dbf", root + "/Shared/PRNTR/PRNTR.DBF"},
-      {"k:\\shared\\prntr\\queues.dbf", root + "/Shared/PRNTR/queues.dbf"},  // spelt so
-      {"k:\\shared\\prntr\\QUEUES.dbf", root + "/Shared/PRNTR/Queues.DBF"},  // first in order
-      {"k:\\shared\\prntr\\missing.dbf", std::nullopt},
-      {"k:\\shared\\nothing\\prntr.dbf", std::nullopt},
-      {"j:\\shared\\prntr\\prntr.dbf", std::nullopt},  // not mapped
-      {"m:\\prntr.dbf", std::nullopt},                 // mapped to nothing
-      {"1:\\prntr.dbf", std::nullopt},
-      {"k:", std::nullopt},
+  // The path a name resolves to, and the path a message names as tried for it.
+  const struct {
+    const char* dos;
+    std::optional<std::string> resolved, tried;
+  } cases[] = {
+      {"k:\\shared\\prntr\\prntr.dbf", root + "/Shared/PRNTR/PRNTR.DBF",
+       root + "/Shared/PRNTR/PRNTR.DBF"},
+      {"K:\\SHARED\\PRNTR\\PRNTR.DBF", root + "/Shared/PRNTR/PRNTR.DBF",
+       root + "/Shared/PRNTR/PRNTR.DBF"},
+      {"k:/shared/prntr/prntr.dbf", root + "/Shared/PRNTR/PRNTR.DBF",
+       root + "/Shared/PRNTR/PRNTR.DBF"},
+      {"k:\\shared\\prntr\\queues.dbf", root + "/Shared/PRNTR/queues.dbf",
+       root + "/Shared/PRNTR/queues.dbf"},  // spelt so
+      {"k:\\shared\\prntr\\QUEUES.dbf", root + "/Shared/PRNTR/Queues.DBF",
+       root + "/Shared/PRNTR/Queues.DBF"},  // first in order
+      {"k:\\shared\\prntr\\missing.dbf", std::nullopt, root + "/Shared/PRNTR/missing.dbf"},
+      {"k:\\shared\\nothing\\prntr.dbf", std::nullopt, root + "/Shared/nothing/prntr.dbf"},
+      {"j:\\shared\\prntr\\prntr.dbf", std::nullopt, std::nullopt},  // not mapped
+      {"m:\\prntr.dbf", std::nullopt, root + "/nowhere/prntr.dbf"},  // mapped to nothing
+      {"1:\\prntr.dbf", std::nullopt, std::nullopt},
+      {"k:", std::nullopt, root},
   };
-  for (const auto& [dos, expected] : cases) EXPECT_EQ(resolve_dos_path(dos), expected) << dos;
+  for (const auto& c : cases) {
+    EXPECT_EQ(resolve_dos_path(c.dos), c.resolved) << c.dos;
+    EXPECT_EQ(dos_path_tried(c.dos), c.tried) << c.dos;
+  }
 
   EXPECT_EQ(resolve_dos_path("prntr.dbf", root + "/Shared/PRNTR"),
             root + "/Shared/PRNTR/PRNTR.DBF");
@@ -51,6 +63,10 @@ TEST(DosPath, NamesWithoutADriveAreLookedUpInTheCurrentDirectory) {
   const test::InDirectory in(here.path());
   EXPECT_EQ(resolve_dos_path("printer.dbf"), "./PRINTER.DBF");
   EXPECT_EQ(resolve_dos_path("queues.dbf"), std::nullopt);
+  // Messages name them in full.
+  const auto cwd = std::filesystem::current_path();
+  EXPECT_EQ(dos_path_tried("printer.dbf"), (cwd / "PRINTER.DBF").string());
+  EXPECT_EQ(dos_path_tried("queues.dbf"), (cwd / "queues.dbf").string());
 }
 
 TEST(Drives, TheCurrentDriveIsTheLongestMappedMatchElseC) {
@@ -71,6 +87,7 @@ TEST(Drives, TheCurrentDriveIsTheLongestMappedMatchElseC) {
   const ScopedEnv h("QUILAN_DRIVE_H", root + "/net/users/./");
   EXPECT_EQ(mapped_current_drive(), 7);
   EXPECT_EQ(drive_directory('h'), root + "/net/users/./");
+  EXPECT_EQ(drive_variable('h'), "QUILAN_DRIVE_H");
 }
 
 }  // namespace

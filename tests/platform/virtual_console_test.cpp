@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/conio.h"
+#include "tests/support/screen_dump.h"
 
 namespace quilan {
 namespace {
@@ -24,6 +25,32 @@ TEST(VirtualConsole, KeysWaitUntilTheirTimeAndReadsBlockUntilThen) {
   EXPECT_EQ(vc.now_ms(), 1u);
   EXPECT_EQ(vc.read_key(), 'b');
   EXPECT_EQ(vc.now_ms(), 300u);
+}
+
+TEST(VirtualConsole, PausesThatAKeyEndsAndOneThatDoesNot) {
+  struct Case {
+    const char* what;
+    void (*pause)(VirtualConsole&);
+    unsigned long key_at, ends_at;
+  };
+  for (const Case& c : {
+           Case{"80 ms, no key meanwhile", [](VirtualConsole& vc) { vc.pause_until_key(80); }, 500,
+                80},
+           Case{"80 ms, a key at 30", [](VirtualConsole& vc) { vc.pause_until_key(80); }, 30, 30},
+           Case{"80 ms, a key waiting", [](VirtualConsole& vc) { vc.pause_until_key(80); }, 0, 0},
+           Case{"the next second", [](VirtualConsole& vc) { vc.pause_until_key_or_second(); }, 5000,
+                750},
+           Case{"the next second, a key sooner",
+                [](VirtualConsole& vc) { vc.pause_until_key_or_second(); }, 600, 600},
+           Case{"a delay, a key meanwhile", [](VirtualConsole& vc) { vc.delay(1200); }, 30, 1200},
+       }) {
+    VirtualConsole vc;
+    vc.set_time(9, 0, 0, 25);  // a quarter past the second
+    vc.arrive_at(c.key_at, "k");
+    c.pause(vc);
+    EXPECT_EQ(vc.now_ms(), c.ends_at) << c.what;
+    EXPECT_EQ(vc.unread_keys(), std::vector<int>{'k'}) << c.what;
+  }
 }
 
 TEST(VirtualConsole, WaitingPastTheScriptFailsInsteadOfHanging) {
@@ -86,6 +113,24 @@ TEST(Conio, ReadLineEditsAndRefusesBeyondItsLength) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&vc.screen().at(13, 15).ch), 1), "a");
   EXPECT_EQ(vc.screen().at(16, 15).ch, 'd');
   EXPECT_EQ(vc.screen().at(17, 15).ch, ' ');
+}
+
+// Text from data, and the characters of a typed line, are glyphs: a BEL among them rings
+// nothing, a BS moves nothing back.
+TEST(Conio, DataAndTypedLinesAreWrittenAsGlyphs) {
+  VirtualConsole vc;
+  bind_platform(&vc);
+  vc.type_ahead("a{0x07}{0x1B}{Enter}");
+  gotoxy(1, 2);
+  cputs_glyphs("\a\b\r\nx");
+  gotoxy(1, 3);
+  char line[5];
+  read_line(line, 4, [] {});
+  bind_platform(nullptr);
+  EXPECT_STREQ(line, "a\a\x1b");
+  EXPECT_EQ(test::cells_bytes(vc.screen().cells(), 2, 1, 5), "\a\b\r\nx");
+  EXPECT_EQ(test::cells_bytes(vc.screen().cells(), 3, 1, 3), "a\a\x1b");
+  EXPECT_TRUE(vc.tones().empty());
 }
 
 TEST(Conio, AnsiClearOnStandardOutputResetsTheConsole) {

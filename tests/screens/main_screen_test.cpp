@@ -176,6 +176,33 @@ TEST(MainScreen, NamesThatDoNotSortAfterTwoBlanksLoseTheirLetter) {
   }
 }
 
+// The main screen with one byte put into a queue name, a message and the login name.
+Grid screen_with(char byte) {
+  BoundConsole b;
+  b.queues(3);
+  printer_dir.display_line[0][1] = byte;
+  printer_dir.queue_mess[1][8] = byte;
+  st.userI[2] = byte;
+  b.draw_main_screen();
+  EXPECT_TRUE(b.vc.tones().empty());
+  return b.vc.screen().cells();
+}
+
+// A control byte that comes from the tables or from USER is a glyph in its own cell:
+// it rings nothing and moves nothing, so the screen is the same as with a letter there.
+TEST(MainScreen, ControlBytesFromDataAreGlyphsInTheirCells) {
+  const Grid with_letter = screen_with('X');
+  const std::pair<int, int> cells[] = {{9, 6}, {37, 7}, {71, 3}};
+  for (const char byte : {'\a', '\b', '\n', '\r', '\t', '\x1b'}) {
+    SCOPED_TRACE(static_cast<int>(byte));
+    Grid expected = with_letter;
+    for (auto [x, y] : cells)
+      expected[ConsoleModel::index(x, y)].ch = static_cast<std::uint8_t>(byte);
+    const Grid shown = screen_with(byte);
+    EXPECT_EQ(shown, expected) << dump(shown);
+  }
+}
+
 TEST(MainScreen, TwelveCharacterLoginReplacesTheCorner) {
   BoundConsole b;
   std::strcpy(st.userI, "ABCDEFGHIJKL");

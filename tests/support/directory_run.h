@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_env.h"
+
 namespace quilan::test {
 
 // What get_ques leaves for a login, read from the tables the current directory offers.
@@ -27,17 +29,6 @@ class RowReads {
 
  private:
   std::vector<long> rows_;
-};
-
-// Sets (or, with no value, removes) a variable of the process environment for its lifetime.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, std::optional<std::string> value);
-  ~ScopedEnv();
-
- private:
-  std::string name_;
-  std::optional<std::string> previous_;
 };
 
 // Runs tests/fixtures/dbf_site.py: writes printer.dbf and queues.dbf into `dir` from its

@@ -69,6 +69,26 @@ TEST_F(Clock, CalltimeHidesTheCursorWhileWritingAndPausesEightyMs) {
   EXPECT_EQ(vc.now_ms(), 80u);
 }
 
+TEST_F(Clock, AKeyEndsCalltimesPauseAndStaysWaiting) {
+  vc.arrive_at(30, "x");
+  calltime();
+  EXPECT_EQ(vc.now_ms(), 30u);
+  EXPECT_EQ(vc.screen().cursor_shape(), CursorShape::normal);
+  EXPECT_EQ(vc.unread_keys(), (std::vector<int>{'x'}));
+}
+
+TEST_F(Clock, IdleWaitRedrawsAsTheSecondTurnsAndAnswersAKeyAtOnce) {
+  vc.set_time(9, 0, 0, 50);
+  vc.arrive_at(2300, "x");
+  for (unsigned long at : {499, 502, 1499, 1502}) vc.snapshot_at(at);
+  time_on_scr();
+  EXPECT_EQ(vc.now_ms(), 2300u);
+  std::vector<std::string> shown;
+  for (const Snapshot& s : vc.snapshots())
+    shown.push_back(test::row_text(s.cells, 2).substr(68, 7));
+  EXPECT_EQ(shown, (std::vector<std::string>{"9:00:00", "9:00:01", "9:00:01", "9:00:02"}));
+}
+
 TEST_F(Clock, IdleWaitReturnsAtOnceWithoutDrawingWhenAKeyWaits) {
   vc.type_ahead("x");
   rev_vid();

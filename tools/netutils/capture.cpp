@@ -1,105 +1,95 @@
-// Stand-in for the network's capture utility, for the command lines the menu runs:
-//   capture.exe /q=<queue> <options>   printing goes to a queue
-//   capture.exe /sh                    where printing goes
-//   capture /cr= <drive>:<file>        printing goes to a file
+// capture: sends the user's printing to a queue of the print server (their default
+// destination with the chosen options), shows where it goes, or takes a request to
+// capture into a file, which the print system cannot do.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "capture_plan.h"
 #include "capture_state.h"
+#include "command_line.h"
+#include "default_destination.h"
+#include "lpoptions.h"
+#include "print_server.h"
+#include "printable.h"
 
-namespace netutils {
+namespace quilan::netutils {
 namespace {
 
 constexpr const char* kName = "capture";
 
-struct QueueOptions {
-  bool banner = true, notify = false, form_feed = true;
-  int copies = 1, timeout = 0;
-};
-
-bool number(const std::string& text, int& value) {
-  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  value = std::stoi(text);
-  return true;
-}
-
-// The option words of the menu's queue line; false for a word it never writes.
-bool parse_options(const std::vector<std::string>& words, QueueOptions& o, std::string& wrong) {
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (w == "nb") {
-      o.banner = false;
-    } else if (w == "banner") {
-      o.banner = true;
-    } else if (w == "notify") {
-      o.notify = true;
-    } else if (w == "Nonotify") {
-      o.notify = false;
-    } else if (w == "nff") {
-      o.form_feed = false;
-    } else if (w == "no" && i + 2 < words.size() && words[i + 1] == "form" &&
-               words[i + 2] == "feed") {
-      o.form_feed = false;
-      i += 2;
-    } else if (!(w.starts_with("copies=") && number(w.substr(7), o.copies) && o.copies > 0) &&
-               !(w.starts_with("ti=") && number(w.substr(3), o.timeout))) {
-      wrong = w;
-      return false;
-    }
-  }
-  return true;
-}
-
-// Only the options in force, so that the line fits on the row below the menu's list for
-// a queue name of 19 characters: at most 78 columns from column 3.
-std::string in_words(const QueueOptions& o) {
-  std::string out = std::to_string(o.copies) + (o.copies == 1 ? " copy" : " copies");
-  if (o.banner) out += ", banner";
-  if (o.notify) out += ", notify";
-  if (o.form_feed) out += ", formfeed";
-  if (o.timeout) out += ", ti=" + std::to_string(o.timeout);
-  return out;
-}
-
-int record(const std::filesystem::path& file, const Capture& capture) {
-  if (!save_capture(file, capture)) return fail(kName, "cannot write " + file.string());
-  std::puts(describe(capture).c_str());
+int show(const Connection& connection, const CaptureRecord& record) {
+  const Destinations dests(connection, Destinations::Which::default_only);
+  const PrintTarget target = print_target(connection, dests, record);
+  std::printf("%s\n", target_line(target, connection).c_str());
+  if (const std::string options = target_options(target); !options.empty())
+    std::printf("Its options: %s\n", options.c_str());
+  if (target.why == PrintTarget::Why::capture && !record.recorded.empty())
+    std::printf("Recorded only, not applied by CUPS: %s.\n",
+                recorded_words(record.recorded).c_str());
+  if (!record.file.empty())
+    std::printf("Asked to capture into %s, which CUPS cannot do.\n", record.file.c_str());
   return 0;
 }
 
+int to_queue(const Connection& connection, const std::filesystem::path& file, CaptureRecord record,
+             const CaptureCommand& command) {
+  Destinations dests(connection);
+  cups_dest_t* dest = dests.find(command.target);
+  if (!dest)
+    return fail(kName, printable(command.target) + ": no such queue for " + printable(cupsUser()) +
+                           " on " + connection.server());
+  const DestinationSupport support(connection, dest);
+  const CapturePlan plan = plan_capture(command.choices, support, cupsUser());
+  if (!plan.refused.empty())
+    return fail(kName, plan.refused + " is not accepted by " + printable(command.target) + " on " +
+                           connection.server());
+  undo_capture(dests, record);
+  apply_capture(*dest, plan.applied);
+  if (!dests.save()) return fail(kName, "cannot write the print settings: " + last_error());
+  record.queue = dest->name;
+  record.applied = plan.applied;
+  record.recorded = plan.recorded;
+  if (!save_record(file, record)) return fail(kName, "cannot write " + file.string());
+  std::printf("%s\n", confirmation(record.queue, plan).c_str());
+  return 0;
+}
+
+// Records the request and says where printing still goes: status 1, as nothing changed.
+int to_file(const Connection& connection, const std::filesystem::path& file, CaptureRecord record,
+            const std::string& target) {
+  record.file = target;
+  if (!save_record(file, record)) return fail(kName, "cannot write " + file.string());
+  std::printf("Printing is not redirected to %s: CUPS cannot capture into a file.\n",
+              printable(target).c_str());
+  const Destinations dests(connection, Destinations::Which::default_only);
+  std::printf("%s\n", target_line(print_target(connection, dests, record), connection).c_str());
+  return 1;
+}
+
 int run(const std::vector<std::string>& words) {
+  std::string error;
+  const auto command = parse_capture(words, error);
+  if (!command) return fail(kName, error);
   const auto file = state_file();
   if (!file) return fail(kName, "no state directory: set XDG_STATE_HOME or HOME");
-  const std::string first = words.empty() ? "" : words[0];
-  const std::vector<std::string> rest(words.begin() + (words.empty() ? 0 : 1), words.end());
-  if (first == "/sh" && rest.empty()) {
-    std::puts(describe(load_capture(*file)).c_str());
-    return 0;
+  const Connection connection;
+  if (!connection.ok()) return fail(kName, connection.failure());
+  const CaptureRecord record = load_record(*file);
+  switch (command->kind) {
+    case CaptureCommand::Kind::show:
+      return show(connection, record);
+    case CaptureCommand::Kind::file:
+      return to_file(connection, *file, record, command->target);
+    case CaptureCommand::Kind::queue:
+      break;
   }
-  if (first.starts_with("/cr=")) {
-    // The file may stand in the same word or, as the menu writes it, in the next ones.
-    std::string name = first.substr(4);
-    for (const std::string& w : rest) name += (name.empty() ? "" : " ") + w;
-    if (name.empty()) return fail(kName, "no file named after /cr=");
-    return record(*file, {Capture::Kind::file, name, ""});
-  }
-  if (first.starts_with("/q=")) {
-    const std::string queue = first.substr(3);
-    if (queue.empty()) return fail(kName, "no queue named after /q=");
-    QueueOptions options;
-    std::string wrong;
-    if (!parse_options(rest, options, wrong))
-      return fail(kName, "unknown option '" + printable(wrong) + "'");
-    return record(*file, {Capture::Kind::queue, queue, in_words(options)});
-  }
-  return fail(kName, "usage: capture /q=<queue> [options] | capture /sh | capture /cr= <file>");
+  return to_queue(connection, *file, record, *command);
 }
 
 }  // namespace
-}  // namespace netutils
+}  // namespace quilan::netutils
 
 int main(int argc, char** argv) {
-  return netutils::run({argv + 1, argv + argc});
+  return quilan::netutils::run({argv + 1, argv + argc});
 }

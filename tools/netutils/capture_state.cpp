@@ -2,14 +2,41 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
-namespace netutils {
+#include "printable.h"
+
+namespace quilan::netutils {
 namespace {
 
-constexpr const char* kKinds[] = {"none", "queue", "file"};
+// The words of each recorded choice by its value; a value not listed is shown as name=value.
+struct ChoiceWords {
+  const char *name, *value, *words;
+};
+constexpr ChoiceWords kChoiceWords[] = {
+    {"banner", "yes", "banner"},         {"banner", "no", "no banner"},
+    {"notify", "yes", "notify"},         {"form-feed", "yes", "form feed"},
+    {"form-feed", "no", "no form feed"},
+};
+
+std::string choice_words(const Option& o) {
+  for (const ChoiceWords& w : kChoiceWords)
+    if (o.name == w.name && o.value == w.value) return w.words;
+  return o.name + "=" + o.value;
+}
+
+// One line of the file: "kind text", the text kept to one printable line.
+std::string line(const char* kind, const std::string& text) {
+  return std::string(kind) + " " + printable(text) + "\n";
+}
+
+Option option_of(const std::string& text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos) return {text, ""};
+  return {text.substr(0, equals), text.substr(equals + 1)};
+}
 
 }  // namespace
 
@@ -26,54 +53,42 @@ std::optional<std::filesystem::path> state_file() {
   return dir / "quilan3" / "capture";
 }
 
-Capture load_capture(const std::filesystem::path& file) {
-  Capture capture;
+CaptureRecord load_record(const std::filesystem::path& file) {
+  CaptureRecord record;
   std::ifstream in(file);
-  std::string kind;
-  if (!std::getline(in, kind) || !std::getline(in, capture.target) ||
-      !std::getline(in, capture.options))
-    return {};
-  for (int k = 0; k < 3; ++k)
-    if (kind == kKinds[k]) capture.kind = static_cast<Capture::Kind>(k);
-  return capture;
+  for (std::string text; std::getline(in, text);) {
+    const std::size_t blank = text.find(' ');
+    const std::string kind = text.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? "" : text.substr(blank + 1);
+    if (kind == "queue") record.queue = rest;
+    if (kind == "applied") record.applied.push_back(option_of(rest));
+    if (kind == "recorded") record.recorded.push_back(option_of(rest));
+    if (kind == "file") record.file = rest;
+  }
+  return record;
 }
 
-bool save_capture(const std::filesystem::path& file, const Capture& capture) {
+bool save_record(const std::filesystem::path& file, const CaptureRecord& record) {
+  std::ostringstream text;
+  if (!record.queue.empty()) text << line("queue", record.queue);
+  for (const Option& o : record.applied) text << line("applied", o.name + "=" + o.value);
+  for (const Option& o : record.recorded) text << line("recorded", o.name + "=" + o.value);
+  if (!record.file.empty()) text << line("file", record.file);
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   const std::filesystem::path part = file.string() + ".part." + std::to_string(getpid());
   {
     std::ofstream out(part, std::ios::trunc);
-    out << kKinds[static_cast<int>(capture.kind)] << '\n'
-        << printable(capture.target) << '\n'
-        << capture.options << '\n';
-    if (!out.flush()) return false;
+    if (!(out << text.str()).flush()) return false;
   }
   std::filesystem::rename(part, file, error);
   return !error;
 }
 
-std::string describe(const Capture& capture) {
-  switch (capture.kind) {
-    case Capture::Kind::queue:
-      return "Capturing to " + printable(capture.target) + ": " + capture.options + ".";
-    case Capture::Kind::file:
-      return "Capturing to file " + printable(capture.target) + ".";
-    case Capture::Kind::none:
-      break;
-  }
-  return "Not capturing: printing goes to the local printer.";
-}
-
-std::string printable(std::string_view text) {
+std::string recorded_words(const std::vector<Option>& recorded, const char* separator) {
   std::string out;
-  for (char ch : text) out += (ch >= 0x20 && ch < 0x7F) ? ch : '?';
+  for (const Option& o : recorded) out += (out.empty() ? "" : separator) + choice_words(o);
   return out;
 }
 
-int fail(const char* program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-  return 1;
-}
-
-}  // namespace netutils
+}  // namespace quilan::netutils

@@ -1,34 +1,35 @@
-// Where the stand-ins for the network's capture utilities keep the user's capture: one
-// small file under the user's state directory, shared by capture, endcap and pconsole.
+// What the utilities did and what they were asked for that the print system cannot do:
+// one small file under the user's state directory, shared by capture, endcap and pconsole.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-namespace netutils {
+namespace quilan::netutils {
 
-struct Capture {
-  enum class Kind { none, queue, file } kind = Kind::none;
-  std::string target;   // the queue or the file name
-  std::string options;  // how a queue is printed to, in words for people
+struct Option {
+  std::string name, value;
+  bool operator==(const Option&) const = default;
+};
+
+struct CaptureRecord {
+  std::string queue;             // the destination capture made the user's default
+  std::vector<Option> applied;   // the options it set on that destination
+  std::vector<Option> recorded;  // choices kept here only, with no meaning to the server
+  std::string file;              // the last request to capture into a file
 };
 
 // $XDG_STATE_HOME/quilan3/capture, else ~/.local/state/quilan3/capture.
 std::optional<std::filesystem::path> state_file();
 
-Capture load_capture(const std::filesystem::path& file);
+// An empty record when the file is missing or unreadable.
+CaptureRecord load_record(const std::filesystem::path& file);
 // Replaces the file as a whole, so that a reader never sees half of it.
-bool save_capture(const std::filesystem::path& file, const Capture& capture);
+bool save_record(const std::filesystem::path& file, const CaptureRecord& record);
 
-// "Capturing to X: ...", "Capturing to file X." or "Not capturing: ...".
-std::string describe(const Capture& capture);
+// The recorded choices in words for people ("banner, no form feed, ti=10").
+std::string recorded_words(const std::vector<Option>& recorded, const char* separator = ", ");
 
-// Text from a table or a command line, safe to print: control and non-ASCII bytes as "?".
-std::string printable(std::string_view text);
-
-// Prints `message` to standard error after the program's name and returns 1.
-int fail(const char* program, const std::string& message);
-
-}  // namespace netutils
+}  // namespace quilan::netutils

@@ -1,17 +1,28 @@
-// Stand-in for the network's end-capture utility: printing goes to the local printer again.
+// endcap: ends capturing. The user's default and the options capture set are taken off,
+// so printing goes back to the site's default destination, which it names.
 #include <cstdio>
 
 #include "capture_state.h"
+#include "default_destination.h"
+#include "lpoptions.h"
+#include "print_server.h"
+#include "printable.h"
 
 int main(int argc, char**) {
-  using namespace netutils;
-  if (argc > 1) return fail("endcap", "usage: endcap");
+  using namespace quilan::netutils;
+  constexpr const char* kName = "endcap";
+  if (argc > 1) return fail(kName, "usage: endcap");
   const auto file = state_file();
-  if (!file) return fail("endcap", "no state directory: set XDG_STATE_HOME or HOME");
-  const bool was_capturing = load_capture(*file).kind != Capture::Kind::none;
-  if (was_capturing && !save_capture(*file, {}))
-    return fail("endcap", "cannot write " + file->string());
-  std::puts(was_capturing ? "Capturing ended: printing goes to the local printer."
-                          : describe({}).c_str());
+  if (!file) return fail(kName, "no state directory: set XDG_STATE_HOME or HOME");
+  const Connection connection;
+  if (!connection.ok()) return fail(kName, connection.failure());
+  const CaptureRecord record = load_record(*file);
+  Destinations dests(connection);
+  undo_capture(dests, record);
+  if (!dests.save()) return fail(kName, "cannot write the print settings: " + last_error());
+  if (!save_record(*file, {})) return fail(kName, "cannot write " + file->string());
+  const Destinations now(connection, Destinations::Which::default_only);
+  std::printf("Capturing ended. %s\n",
+              target_line(print_target(connection, now, {}), connection).c_str());
   return 0;
 }

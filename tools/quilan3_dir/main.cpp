@@ -8,6 +8,7 @@
 #include "tools/quilan3_dir/build.h"
 #include "tools/quilan3_dir/check.h"
 #include "tools/quilan3_dir/dump.h"
+#include "tools/quilan3_dir/import_cups.h"
 #include "tools/quilan3_dir/open_table.h"
 #include "tools/quilan3_dir/report.h"
 #include "tools/quilan3_dir/text.h"
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
     "       quilan3-dir build [--drive-layout] [--lock-wait=SECONDS] PRINTERS.csv QUEUES.csv "
     "[DIR]\n"
     "       quilan3-dir dump [--printers | --queues] [--raw] [DIR]\n"
+    "       quilan3-dir import-cups [--logins FILE] [DIR]\n"
     "       quilan3-dir --help | --version\n"
     "DIR is the directory of printer.dbf and queues.dbf. Without it the tables are those\n"
     "the menu opens: in the current directory, else K:\\shared\\prntr\\ (prntr.dbf and\n"
@@ -148,6 +150,8 @@ int main(int argc, char** argv) {
   if (a.command == "check") return check(a);
   if (a.command == "build") return build(a);
   if (a.command == "dump") return dump(a);
+  if (a.command == "import-cups")
+    return import_cups_command({argv + 2, argv + argc}, std::cout, std::cerr);
   if (a.command == "--help" || a.command == "-h") {
     std::cout << kUsage;
     return 0;

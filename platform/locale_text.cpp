@@ -1,0 +1,75 @@
+#include "platform/locale_text.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include "platform/cp437.h"
+
+namespace quilan {
+namespace {
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// The character set of the user's locale, read without changing the program's own.
+std::string locale_codeset() {
+  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
+  std::string codeset = nl_langinfo_l(CODESET, user);
+  freelocale(user);
+  return codeset;
+}
+
+// From UTF-8 to the locale's encoding, a character at a time.
+class ToLocale {
+ public:
+  explicit ToLocale(const std::string& codeset)
+      : iconv_(codeset == "UTF-8" ? kNoConverter : iconv_open(codeset.c_str(), "UTF-8")),
+        utf8_(codeset == "UTF-8") {}
+  ~ToLocale() {
+    if (iconv_ != kNoConverter) iconv_close(iconv_);
+  }
+  ToLocale(const ToLocale&) = delete;
+  ToLocale& operator=(const ToLocale&) = delete;
+
+  // The character in the locale's encoding; empty when the encoding has no such character.
+  std::string operator()(std::string utf8) {
+    if (utf8_) return utf8;
+    if (iconv_ == kNoConverter) return {};
+    char out[16];
+    char* in_at = utf8.data();
+    char* out_at = out;
+    std::size_t in_left = utf8.size(), out_left = sizeof out;
+    iconv(iconv_, nullptr, nullptr, nullptr, nullptr);
+    const auto failed = static_cast<std::size_t>(-1);
+    if (iconv(iconv_, &in_at, &in_left, &out_at, &out_left) == failed ||
+        iconv(iconv_, nullptr, nullptr, &out_at, &out_left) == failed)
+      return {};
+    return std::string(out, out_at);
+  }
+
+ private:
+  iconv_t iconv_;
+  bool utf8_;
+};
+
+}  // namespace
+
+std::string cp437_to_locale(std::string_view cp437) {
+  ToLocale to_locale(locale_codeset());
+  std::string out;
+  for (const char ch : cp437) {
+    const auto byte = static_cast<std::uint8_t>(ch);
+    if (byte < 0x80) {
+      out += ch;
+      continue;
+    }
+    std::string glyph;
+    append_utf8(glyph, cp437_glyph(byte));
+    const std::string local = to_locale(glyph);
+    out += local.empty() ? "?" : local;
+  }
+  return out;
+}
+
+}  // namespace quilan

@@ -1,0 +1,101 @@
+"""quilan3-dir import-cups against a real private print server: queues with allow and
+deny lists and a group, then the menu's tables built from what it wrote."""
+import csv
+import grp
+import os
+import pwd
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from pty_session import SOURCE, WAIT, PrintServer  # noqa: F401 (SOURCE sets the path)
+from print_server import Queue
+
+TOOL = os.environ.get("QUILAN3_DIR_BINARY", "")
+GROUP = "root"  # a group every machine has, with at least its own primary members
+QUEUES = [
+    Queue("OPEN", "Second floor", "Laser, second floor"),
+    Queue("ALLOW", "A1", "Only some", allow=["alice", "@" + GROUP]),
+    Queue("DENY", "D1", "A description longer than the field of the table", deny=["bob"]),
+    Queue("Q" * 30, "L1", "A name longer than the table's field"),
+]
+
+server = None
+
+
+def setUpModule():
+    global server
+    server = PrintServer(tempfile.mkdtemp(prefix="quilan3-import-"), QUEUES).start()
+
+
+def tearDownModule():
+    server.stop()
+    shutil.rmtree(server.folder, ignore_errors=True)
+
+
+def people():
+    """The passwd accounts of people, which an open queue gets without --logins."""
+    return {p.pw_name for p in pwd.getpwall() if 1000 <= p.pw_uid != 65534}
+
+
+def group_members(name):
+    g = grp.getgrnam(name)
+    return set(g.gr_mem) | {p.pw_name for p in pwd.getpwall() if p.pw_gid == g.gr_gid}
+
+
+class ImportCups(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="quilan3-site-")
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def run_tool(self, *args, env=None):
+        run = subprocess.run([TOOL, *args], capture_output=True, timeout=WAIT, cwd=self.dir,
+                             env=dict(os.environ, **(env or server.env())))
+        return run.returncode, run.stdout.decode(), run.stderr.decode()
+
+    def rows(self, name):
+        with open(os.path.join(self.dir, name), newline="") as f:
+            return {tuple(row) for row in list(csv.reader(f))[1:]}
+
+    def test_queues_with_their_logins_then_the_tables(self):
+        logins = os.path.join(self.dir, "logins")
+        with open(logins, "w") as f:
+            f.write("alice\n  bob \n\nxy\n")
+        for args, everyone in (([], people()), (["--logins", logins], {"alice", "bob"})):
+            with self.subTest(args=args):
+                status, out, err = self.run_tool("import-cups", *args, ".")
+                self.assertEqual(status, 0, err)
+                self.assertEqual(self.rows("queues.csv"), {
+                    ("OPEN", "Seco", "Laser, second floor"), ("ALLOW", "A1", "Only some"),
+                    ("DENY", "D1", "A description longer than the field")})
+                expected = ({(login, "OPEN") for login in everyone}
+                            | {(login, "DENY") for login in everyone - {"bob"}}
+                            | {(login, "ALLOW") for login in {"alice"} | group_members(GROUP)})
+                self.assertEqual(self.rows("printers.csv"), expected)
+                self.assertIn('OPEN: location "Second floor" cut to "Seco"', err)
+                self.assertIn("DENY: message", err)
+                self.assertIn("queue " + "Q" * 30 + " left out", err)
+                self.assertEqual('login "xy" left out' in err, bool(args), err)
+                self.assertIn("Wrote 3 queues", out)
+        status, _, err = self.run_tool("build", "printers.csv", "queues.csv", ".")
+        self.assertEqual(status, 0, err)
+        self.assertTrue(os.path.exists(os.path.join(self.dir, "printer.dbf")))
+
+    def test_trouble_writes_nothing(self):
+        cases = [
+            (["import-cups"], {"CUPS_SERVER": os.path.join(server.folder, "gone.sock")},
+             "cannot reach the print server"),
+            (["import-cups", "--logins", "/nonexistent"], None, "/nonexistent: cannot be read"),
+            (["import-cups", "a", "b"], None, "usage"),
+        ]
+        for args, env, complaint in cases:
+            with self.subTest(args=args):
+                status, out, err = self.run_tool(*args, env=env)
+                self.assertEqual((status, out), (2, ""))
+                self.assertIn(complaint, err)
+                self.assertEqual(os.listdir(self.dir), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,62 @@
+#include "capture_plan.h"
+
+#include "printable.h"
+
+namespace quilan::netutils {
+namespace {
+
+constexpr const char* kYesNo[] = {"no", "yes"};
+
+// The recorded choices that the user asked of the queue, as against those with no
+// meaning to any queue.
+constexpr const char* kAskedOfQueue[] = {"banner", "notify"};
+
+// Applied options in words for people ("2 copies, no banner").
+std::string applied_words(const std::vector<Option>& applied) {
+  std::string out;
+  for (const Option& o : applied) {
+    std::string words = o.name + "=" + o.value;
+    if (o.name == "copies") words = o.value + (o.value == "1" ? " copy" : " copies");
+    if (o.name == "job-sheets") words = o.value == "none" ? "no banner" : "banner";
+    if (o.name == "notify-recipient-uri") words = "notify";
+    out += (out.empty() ? "" : ", ") + words;
+  }
+  return out;
+}
+
+}  // namespace
+
+CapturePlan plan_capture(const QueueChoices& choices, const DestinationSupport& support,
+                         const std::string& user) {
+  CapturePlan plan;
+  const Option copies{"copies", std::to_string(choices.copies)};
+  if (!support.accepts(copies)) {
+    plan.refused = copies.name + "=" + copies.value;
+    return plan;
+  }
+  plan.applied.push_back(copies);
+  const Option sheets{"job-sheets", choices.banner ? "standard" : "none"};
+  if (support.accepts(sheets))
+    plan.applied.push_back(sheets);
+  else
+    plan.recorded.push_back({"banner", kYesNo[choices.banner]});
+  if (choices.notify && support.notifies_by_mail())
+    plan.applied.push_back({"notify-recipient-uri", "mailto:" + user + "@localhost"});
+  else if (choices.notify)
+    plan.recorded.push_back({"notify", "yes"});
+  plan.recorded.push_back({"form-feed", kYesNo[choices.form_feed]});
+  plan.recorded.push_back({"ti", std::to_string(choices.timeout)});
+  return plan;
+}
+
+std::string confirmation(const std::string& queue, const CapturePlan& plan) {
+  std::vector<Option> unapplied;
+  for (const Option& o : plan.recorded)
+    for (const std::string asked : kAskedOfQueue)
+      if (o.name == asked) unapplied.push_back(o);
+  std::string out = "Capturing to " + printable(queue) + ": " + applied_words(plan.applied);
+  if (!unapplied.empty()) out += "; " + recorded_words(unapplied, " and ") + " recorded only";
+  return out + ".";
+}
+
+}  // namespace quilan::netutils

@@ -1,0 +1,28 @@
+// How a queue line's choices become the destination's options, or stay recorded where the
+// destination has no such option.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "capture_state.h"
+#include "command_line.h"
+#include "dest_support.h"
+
+namespace quilan::netutils {
+
+struct CapturePlan {
+  std::vector<Option> applied, recorded;
+  std::string refused;  // the value the destination does not accept, else empty
+};
+
+// The plan for `choices` on a destination. The notices go by mail to `user` on the
+// server's machine, the one address every server can deliver to.
+CapturePlan plan_capture(const QueueChoices& choices, const DestinationSupport& support,
+                         const std::string& user);
+
+// The line that confirms a capture, short enough for the row below the menu's list for a
+// queue name of 19 characters: "Capturing to Q: 2 copies; banner recorded only."
+std::string confirmation(const std::string& queue, const CapturePlan& plan);
+
+}  // namespace quilan::netutils

@@ -1,0 +1,88 @@
+#include "command_line.h"
+
+#include "printable.h"
+
+namespace quilan::netutils {
+namespace {
+
+// Up to three digits, as the menu's fields hold them.
+constexpr std::size_t kMaxDigits = 3;
+
+bool number(const std::string& text, int& value) {
+  if (text.empty() || text.size() > kMaxDigits ||
+      text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = std::stoi(text);
+  return true;
+}
+
+// A word "name=digits" for any of `names`.
+bool number_word(const std::string& word, std::initializer_list<const char*> names, int& value) {
+  for (const std::string name : names)
+    if (word.starts_with(name + "=")) return number(word.substr(name.size() + 1), value);
+  return false;
+}
+
+// The option words of a queue line; false, naming the word, for one it never writes.
+bool parse_choices(const std::vector<std::string>& words, QueueChoices& c, std::string& error) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "nb" || w == "banner") {
+      c.banner = w == "banner";
+    } else if (w == "notify" || w == "Nonotify") {
+      c.notify = w == "notify";
+    } else if (w == "nff") {
+      c.form_feed = false;
+    } else if (w == "no" && i + 2 < words.size() && words[i + 1] == "form" &&
+               words[i + 2] == "feed") {
+      c.form_feed = false;
+      i += 2;
+    } else if (!(number_word(w, {"copies", "c"}, c.copies) && c.copies > 0) &&
+               !number_word(w, {"ti"}, c.timeout)) {
+      error = "unknown option '" + printable(w) + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The words joined by single blanks.
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+}  // namespace
+
+std::optional<CaptureCommand> parse_capture(const std::vector<std::string>& words,
+                                            std::string& error) {
+  const std::string first = words.empty() ? "" : words[0];
+  CaptureCommand command;
+  if (first == "/sh" && words.size() == 1) return command;
+  if (first.starts_with("/cr=")) {
+    // The file may stand in the same word or, as the menu writes it, in the next ones.
+    std::vector<std::string> parts(words.begin() + 1, words.end());
+    if (first.size() > 4) parts.insert(parts.begin(), first.substr(4));
+    command = {CaptureCommand::Kind::file, joined(parts), {}};
+    if (command.target.empty()) {
+      error = "no file named after /cr=";
+      return std::nullopt;
+    }
+    return command;
+  }
+  if (first.starts_with("/q=")) {
+    command = {CaptureCommand::Kind::queue, first.substr(3), {}};
+    if (command.target.empty()) {
+      error = "no queue named after /q=";
+      return std::nullopt;
+    }
+    const std::vector<std::string> rest(words.begin() + 1, words.end());
+    if (!parse_choices(rest, command.choices, error)) return std::nullopt;
+    return command;
+  }
+  error = "usage: capture /q=<queue> [options] | capture /sh | capture /cr= <file>";
+  return std::nullopt;
+}
+
+}  // namespace quilan::netutils

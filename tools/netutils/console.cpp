@@ -1,0 +1,99 @@
+#include "console.h"
+
+#include <string>
+#include <vector>
+
+#include "job_list.h"
+#include "printable.h"
+
+namespace quilan::netutils {
+namespace {
+
+constexpr const char* kPrompt = "Job number to cancel, R to refresh, Enter to end: ";
+
+// The printer states by their IPP numbers, from idle (3) on.
+constexpr const char* kPrinterStates[] = {"idle", "printing", "stopped"};
+
+// A destination's option as printable text, empty when it has none.
+std::string option(const cups_dest_t& dest, const char* name) {
+  const char* value = cupsGetOption(name, dest.num_options, dest.options);
+  return value ? printable(value) : "";
+}
+
+std::string queue_state(const cups_dest_t& dest) {
+  const std::string state = option(dest, "printer-state");
+  const int index = state.empty() ? -1 : std::stoi(state) - IPP_PSTATE_IDLE;
+  std::string words = index >= 0 && index < static_cast<int>(std::size(kPrinterStates))
+                          ? kPrinterStates[index]
+                          : "unknown";
+  if (option(dest, "printer-is-accepting-jobs") == "false") words += ", refusing jobs";
+  return words;
+}
+
+void show_queues(const Connection& connection, std::FILE* out) {
+  const Destinations dests(connection);
+  std::fprintf(out, "Queues for %s on %s:\n", printable(cupsUser()).c_str(),
+               connection.server().c_str());
+  for (const cups_dest_t& dest : dests.all()) {
+    if (dest.instance) continue;
+    std::fprintf(out, "  %-19s %-4.4s %-36.36s %s\n", printable(dest.name).c_str(),
+                 option(dest, "printer-location").c_str(), option(dest, "printer-info").c_str(),
+                 queue_state(dest).c_str());
+  }
+  if (dests.all().empty()) std::fprintf(out, "  (none)\n");
+}
+
+void show_jobs(const std::vector<Job>& jobs, std::FILE* out) {
+  std::fprintf(out, "Your active jobs:\n");
+  for (const Job& job : jobs)
+    std::fprintf(out, "  %5d %-19s %-30.30s %6dk %s\n", job.id, job.queue.c_str(),
+                 job.title.c_str(), job.size_kb, job.state.c_str());
+  if (jobs.empty()) std::fprintf(out, "  (none)\n");
+}
+
+// One line typed at the prompt without its line end; false at the end of input.
+bool read_line(std::FILE* in, std::string& line) {
+  line.clear();
+  for (int ch = std::fgetc(in); ch != '\n'; ch = std::fgetc(in)) {
+    if (ch == EOF) return !line.empty();
+    line += static_cast<char>(ch);
+  }
+  return true;
+}
+
+// Cancels the job numbered `text` when it is one of the user's own; what happened.
+std::string cancel(const Connection& connection, const std::vector<Job>& jobs,
+                   const std::string& text) {
+  for (const Job& job : jobs) {
+    if (std::to_string(job.id) != text) continue;
+    const std::string error = cancel_job(connection, job);
+    return error.empty() ? "Job " + text + " cancelled." : "Job " + text + ": " + error;
+  }
+  return "Job " + printable(text) + " is not one of your active jobs.";
+}
+
+}  // namespace
+
+int run_console(const Connection& connection, std::FILE* in, std::FILE* out) {
+  for (bool refresh = true;;) {
+    std::vector<Job> jobs = own_active_jobs(connection);
+    if (refresh) {
+      show_queues(connection, out);
+      show_jobs(jobs, out);
+    }
+    std::fputs(kPrompt, out);
+    std::fflush(out);
+    std::string line;
+    if (!read_line(in, line) || line.empty()) break;
+    refresh = line == "r" || line == "R";
+    if (refresh) continue;
+    const bool digits = line.find_first_not_of("0123456789") == std::string::npos;
+    std::fprintf(
+        out, "%s\n",
+        digits ? cancel(connection, jobs, line).c_str() : "Type a job number, R or Enter.");
+  }
+  std::fputc('\n', out);
+  return 0;
+}
+
+}  // namespace quilan::netutils
