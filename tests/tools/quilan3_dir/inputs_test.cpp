@@ -10,6 +10,7 @@
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 
 namespace quilan {
@@ -131,7 +132,7 @@ TEST_F(Inputs, CheckWarnsOfMessagesLongerThanTheMenuShows) {
 // a count of the rest.
 TEST_F(Inputs, CheckSummarisesEachKindOfBreach) {
   std::vector<test::PrinterRow> rows;
-  for (int r = 0; r < 5000; ++r) rows.push_back({"L" + std::to_string(99999 - r), "Q1"});
+  for (int r = 0; r < 5000; ++r) rows.push_back({test::numbered("L", 99999 - r), "Q1"});
   out.write("printer.dbf", test::printer_table(rows));
   out.write("queues.dbf", test::queues_table({{"L", "x", "Q1"}}));
   const auto checked = run_tool({"check", out.path().string()});
@@ -157,7 +158,7 @@ TEST_F(Inputs, ATableLargerThanTheFormatAllowsIsRefusedUnread) {
 TEST_F(Inputs, BuildNamesTheLoginsThatNoFillerRowsServe) {
   std::string printers;
   for (int login = 0; login < 70000; ++login)
-    printers += "M" + std::to_string(100000 + login) + ",Q1\n";
+    printers += test::numbered("M", 100000 + login) + ",Q1\n";
   const auto built = build(printers, "Q1,L,x\n");
   EXPECT_EQ(built.status, 1);
   EXPECT_NE(built.err.find("the lookup reads at most 32767 rows from the row estimated for a "

@@ -13,6 +13,7 @@
 
 #include "tests/support/directory_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 
 namespace quilan {
@@ -31,7 +32,7 @@ void write_big_site(const TempDir& sources) {
   std::string printers, queues = "Q1,L,x\nQ2,L,y\n";
   for (char initial = 'A'; initial <= 'Z'; ++initial)
     for (int login = 0; login < 4000; ++login)
-      printers += std::string(1, initial) + std::to_string(10000 + login) + ",Q1\n";
+      printers += test::numbered(std::string(1, initial), 10000 + login) + ",Q1\n";
   sources.write("printers.csv", printers);
   sources.write("queues.csv", queues);
 }
