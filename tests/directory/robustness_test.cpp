@@ -11,6 +11,7 @@
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 
 namespace quilan {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(AnyBytes, RandomDamage) {
     if (round % 3 == 0) target.resize(random() % target.size());
     dir.write("printer.dbf", p);
     dir.write("queues.dbf", q);
-    look_up_everyone("round " + std::to_string(round));
+    look_up_everyone(test::numbered("round ", round));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "tests/support/directory_run.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 
 namespace quilan {
 namespace {
@@ -89,7 +90,7 @@ class Tables : public ::testing::Test {
     EXPECT_EQ(said, for_stderr);
     const Grid& grid = vc.screen().cells();
     const std::string inside(59, ' ');
-    const std::string text = "  Required file  " + name + " doesn't exist.";
+    const std::string text = std::string("  Required file  ") + name + " doesn't exist.";
     const std::string ending = "  Please call the Help Desk.  Program is ending.";
     EXPECT_EQ(test::cells_bytes(grid, 20, 3, 63), framed('\xC9', std::string(59, '\xCD'), '\xBB'));
     EXPECT_EQ(test::cells_bytes(grid, 21, 3, 63),
@@ -225,7 +226,7 @@ TEST_F(Tables, HeaderPrefixesAreReadByteForByte) {
   };
   for (const Case c : {Case{13, 113, 13, 26}, Case{26, 126, 12, 13}, Case{0x1A0D, 26, 1, 26}}) {
     std::vector<test::PrinterRow> rows;
-    for (int r = 0; r < c.rows; ++r) rows.push_back({"AAA" + std::to_string(r), "Q"});
+    for (int r = 0; r < c.rows; ++r) rows.push_back({test::numbered("AAA", r), "Q"});
     std::string bytes = test::printer_table(rows);
     bytes[1] = static_cast<char>(c.year);
     bytes[2] = static_cast<char>(c.month);
