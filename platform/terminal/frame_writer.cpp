@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace quilan {
@@ -30,6 +31,14 @@ std::optional<std::string> joined(std::initializer_list<std::optional<std::strin
   return out;
 }
 
+// `s` repeated, where that is shorter than the best so far (and s is not empty).
+std::optional<std::string> times_if_shorter(const std::string& s, int count,
+                                            const std::optional<std::string>& best) {
+  if (s.empty() || (best && s.size() * static_cast<std::size_t>(count) >= best->size()))
+    return std::nullopt;
+  return times(s, count);
+}
+
 std::optional<std::string> present(const std::string& s) {
   return s.empty() ? std::nullopt : std::optional<std::string>(s);
 }
@@ -40,10 +49,40 @@ FrameWriter::FrameWriter(TerminalCapabilities caps, ColourMode mode, TextEncodin
     : caps_(std::move(caps)), mode_(mode), glyphs_(glyph_table(caps_, encoding)) {
   uses_alternate_ =
       std::any_of(glyphs_.begin(), glyphs_.end(), [](const Glyph& g) { return g.alternate; });
+  // Cells look alike when their glyphs are alike and their styles (a blank's look) are:
+  // each as the first byte or attribute that has it, so that comparing is cheap.
+  std::map<std::pair<std::string, bool>, std::uint8_t> glyph_first;
+  std::map<std::tuple<int, int, bool, bool, bool>, std::uint8_t> style_first;
+  std::map<std::pair<int, bool>, std::uint8_t> look_first;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    const Glyph& g = glyphs_[b];
+    glyph_class_[b] = glyph_first.try_emplace({g.bytes, g.alternate}, byte).first->second;
+    blank_[b] = is_blank(g);
+    const TerminalStyle style = styles_[b] = style_of(byte, mode_);
+    style_class_[b] =
+        style_first.try_emplace({style.fg, style.bg, style.bold, style.blink, style.reverse}, byte)
+            .first->second;
+    look_class_[b] = look_first.try_emplace({style.bg, style.reverse}, byte).first->second;
+  }
   sgr0_ends_alternate_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos;
   // A repeat that starts with the character itself can follow any glyph, UTF-8 ones too.
   const std::string x = expand(caps_, caps_.rep, 'x', 3), y = expand(caps_, caps_.rep, 'y', 3);
   rep_takes_any_glyph_ = !x.empty() && x[0] == 'x' && y == 'y' + x.substr(1);
+}
+
+// Filled in once for each capability and parameters: a frame asks for the same moves,
+// colours and counts many times over. `capability` is one of caps_'s strings, known by
+// its place in them, which a copy of the writer keeps.
+const std::string& FrameWriter::parameterised(const std::string& capability, int p1, int p2) const {
+  const auto field =
+      reinterpret_cast<const char*>(&capability) - reinterpret_cast<const char*>(&caps_);
+  const std::uint64_t key = static_cast<std::uint64_t>(field) << 32 |
+                            static_cast<std::uint64_t>(p1 & 0xFFFF) << 16 |
+                            static_cast<std::uint64_t>(p2 & 0xFFFF);
+  const auto found = expansions_.find(key);
+  if (found != expansions_.end()) return found->second;
+  return expansions_.emplace(key, expand(caps_, capability, p1, p2)).first->second;
 }
 
 void FrameWriter::resize(TerminalSize size) {
@@ -73,10 +112,10 @@ void FrameWriter::forget_terminal_state() {
 }
 
 bool FrameWriter::looks_same(const Cell& a, const Cell& b) const {
-  const Glyph& glyph = glyphs_[a.ch];
-  if (glyph != glyphs_[b.ch]) return false;
-  const TerminalStyle sa = style_of(a.attr, mode_), sb = style_of(b.attr, mode_);
-  return is_blank(glyph) ? blank_look(sa) == blank_look(sb) : sa == sb;
+  if (a == b) return true;
+  if (glyph_class_[a.ch] != glyph_class_[b.ch]) return false;
+  return blank_[a.ch] ? look_class_[a.attr] == look_class_[b.attr]
+                      : style_class_[a.attr] == style_class_[b.attr];
 }
 
 const Cell& FrameWriter::cell(int column, int row) const {
@@ -145,9 +184,8 @@ std::optional<Cell> FrameWriter::commonest_erasable_blank() const {
   for (int row = 1; row <= visible_rows(); ++row)
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& c = cell(column, row);
-      const TerminalStyle style = style_of(c.attr, mode_);
-      if (!is_blank(glyphs_[c.ch]) || !erases_to(style, blank_look(style)) ||
-          (larger && style.bg >= 0))
+      const TerminalStyle style = styles_[c.attr];
+      if (!blank_[c.ch] || !erases_to(style, blank_look(style)) || (larger && style.bg >= 0))
         continue;
       auto& entry = counts[{style.bg, style.reverse}];
       if (entry.first++ == 0) entry.second = c;
@@ -168,7 +206,7 @@ void FrameWriter::clear_screen(std::string& out) {
   if (caps_.clear.empty()) return;
   // Only the background shows in a blank: the foreground stays the terminal's own.
   const std::optional<Cell> blank = commonest_erasable_blank();
-  const TerminalStyle style{-1, blank ? style_of(blank->attr, mode_).bg : -1};
+  const TerminalStyle style{-1, blank ? styles_[blank->attr].bg : -1};
   out += switch_to(style, std::nullopt);
   take_switch(style, std::nullopt);
   out += caps_.clear;
@@ -188,7 +226,7 @@ void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>
     // The run of cells that look like this one; it is painted up to its last cell to be
     // sent, over the others between unless they are too many.
     const Cell& first = cell(column, row);
-    const bool cheap_runs = rep_takes_any_glyph_ || is_blank(glyphs_[first.ch]);
+    const bool cheap_runs = rep_takes_any_glyph_ || blank_[first.ch];
     int run_end = column, last = column;
     while (run_end < kColumns && !scrolls_if_written(run_end + 1, row) &&
            looks_same(cell(run_end + 1, row), first) &&
@@ -214,10 +252,10 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
   std::string best = change + times(glyph.bytes, count);
   enum class Way { write, erase_chars, erase_line } way = Way::write;
   if (rep_takes_any_glyph_ && count > 1)
-    keep_shorter(best, change + glyph.bytes + expand(caps_, caps_.rep, 'x', count).substr(1));
+    keep_shorter(best, change + glyph.bytes + parameterised(caps_.rep, 'x', count).substr(1));
   std::optional<TerminalStyle> erasing;
   if (is_blank(glyph)) {
-    const TerminalStyle own = style_of(c.attr, mode_);
+    const TerminalStyle own = styles_[c.attr];
     if (style_ && erases_to(*style_, blank_look(own)))
       erasing = style_;
     else if (erases_to(own, blank_look(own)))
@@ -226,10 +264,10 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
   if (erasing) {
     const std::string erase_change = style_change(style_, *erasing, caps_);
     // Erasing leaves the cursor where it was: the move on costs about a cuf.
-    const std::string on = last < kColumns ? expand(caps_, caps_.cuf, count) : std::string();
+    const std::string on = last < kColumns ? parameterised(caps_.cuf, count) : std::string();
     if (!caps_.ech.empty() &&
-        erase_change.size() + expand(caps_, caps_.ech, count).size() + on.size() < best.size()) {
-      best = erase_change + expand(caps_, caps_.ech, count);
+        erase_change.size() + parameterised(caps_.ech, count).size() + on.size() < best.size()) {
+      best = erase_change + parameterised(caps_.ech, count);
       way = Way::erase_chars;
     }
     if (!caps_.el.empty() && run_end == kColumns && size_.columns == kColumns &&
@@ -259,8 +297,8 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
 // The cell's style; for a blank, whose foreground does not show, the current one where it
 // shows the same, or else the cheaper of its own and the current one on its background.
 TerminalStyle FrameWriter::style_for(const Cell& c) const {
-  const TerminalStyle own = style_of(c.attr, mode_);
-  if (!is_blank(glyphs_[c.ch]) || !style_) return own;
+  const TerminalStyle own = styles_[c.attr];
+  if (!blank_[c.ch] || !style_) return own;
   if (blank_look(*style_) == blank_look(own)) return *style_;
   TerminalStyle kept = *style_;
   kept.bg = own.bg;
@@ -311,7 +349,7 @@ void FrameWriter::move_to(std::string& out, Position to) {
 // The shortest of: the absolute move; home, or a carriage return, or nothing, then the
 // moves down or up and right or left (or over the cells between, written again).
 std::string FrameWriter::cheapest_move(Position to) const {
-  std::string best = expand(caps_, caps_.cup, to.row - 1, to.column - 1);
+  std::string best = parameterised(caps_.cup, to.row - 1, to.column - 1);
   keep_shorter(best, joined({present(caps_.home), vertical(1, to.row, true), horizontal(1, to)}));
   if (!cursor_) return best;
   const Position from = *cursor_;
@@ -329,17 +367,17 @@ std::optional<std::string> FrameWriter::vertical(int from_row, int to_row,
                                                  bool at_column_one) const {
   const int rows = to_row - from_row;
   if (rows == 0) return std::string();
-  std::optional<std::string> best = present(expand(caps_, caps_.vpa, to_row - 1));
+  std::optional<std::string> best = present(parameterised(caps_.vpa, to_row - 1));
   const auto consider = [&](const std::optional<std::string>& s) {
     if (s && (!best || s->size() < best->size())) best = s;
   };
   if (rows > 0) {
-    consider(present(expand(caps_, caps_.cud, rows)));
+    consider(present(parameterised(caps_.cud, rows)));
     if (!caps_.cud1.empty() && (caps_.cud1 != "\n" || at_column_one))
-      consider(times(caps_.cud1, rows));
+      consider(times_if_shorter(caps_.cud1, rows, best));
   } else {
-    consider(present(expand(caps_, caps_.cuu, -rows)));
-    consider(present(times(caps_.cuu1, -rows)));
+    consider(present(parameterised(caps_.cuu, -rows)));
+    consider(times_if_shorter(caps_.cuu1, -rows, best));
   }
   return best;
 }
@@ -347,17 +385,17 @@ std::optional<std::string> FrameWriter::vertical(int from_row, int to_row,
 std::optional<std::string> FrameWriter::horizontal(int from_column, Position to) const {
   const int columns = to.column - from_column;
   if (columns == 0) return std::string();
-  std::optional<std::string> best = present(expand(caps_, caps_.hpa, to.column - 1));
+  std::optional<std::string> best = present(parameterised(caps_.hpa, to.column - 1));
   const auto consider = [&](const std::optional<std::string>& s) {
     if (s && (!best || s->size() < best->size())) best = s;
   };
   if (columns > 0) {
-    consider(present(expand(caps_, caps_.cuf, columns)));
-    consider(present(times(caps_.cuf1, columns)));
+    consider(present(parameterised(caps_.cuf, columns)));
+    consider(times_if_shorter(caps_.cuf1, columns, best));
     consider(rewritten(from_column, to, best ? best->size() : std::string::npos));
   } else {
-    consider(present(expand(caps_, caps_.cub, -columns)));
-    consider(present(times(caps_.cub1, -columns)));
+    consider(present(parameterised(caps_.cub, -columns)));
+    consider(times_if_shorter(caps_.cub1, -columns, best));
   }
   return best;
 }
@@ -372,7 +410,7 @@ std::optional<std::string> FrameWriter::rewritten(int from_column, Position to,
     const int i = ConsoleModel::index(column, to.row);
     const Cell& c = cell(column, to.row);
     const Glyph& glyph = glyphs_[c.ch];
-    const TerminalStyle style = style_of(c.attr, mode_);
+    const TerminalStyle style = styles_[c.attr];
     const bool fits = is_blank(glyph)
                           ? blank_look(style) == blank_look(*style_)
                           : style == *style_ && (!uses_alternate_ || alternate_ == glyph.alternate);
