@@ -235,13 +235,14 @@ void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>
       if (needs(run_end, row, written)) last = run_end;
     }
     move_to(out, {column, row});
-    column = paint(out, column, last, run_end, row);
+    column = paint(out, column, last, run_end, row, written);
   }
 }
 
 // Paints the cells from `first` to `last` (all alike, and alike up to `run_end`) the
 // cheapest way: written out, repeated, or erased; returns the last column painted.
-int FrameWriter::paint(std::string& out, int first, int last, int run_end, int row) {
+int FrameWriter::paint(std::string& out, int first, int last, int run_end, int row,
+                       const std::bitset<kCells>& written) {
   const Cell& c = cell(first, row);
   const Glyph& glyph = glyphs_[c.ch];
   const int count = last - first + 1;
@@ -250,7 +251,7 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
       is_blank(glyph) ? std::optional<bool>() : std::optional<bool>(glyph.alternate);
   const std::string change = switch_to(style, alternate);
   std::string best = change + times(glyph.bytes, count);
-  enum class Way { write, erase_chars, erase_line } way = Way::write;
+  enum class Way { write, erase_chars, erase_line, erase_screen } way = Way::write;
   if (rep_takes_any_glyph_ && count > 1)
     keep_shorter(best, change + glyph.bytes + parameterised(caps_.rep, 'x', count).substr(1));
   std::optional<TerminalStyle> erasing;
@@ -276,22 +277,42 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
       way = Way::erase_line;
       last = kColumns;
     }
+    if (way == Way::erase_line && blank_below(row, c, written)) {
+      best = erase_change + caps_.ed;
+      way = Way::erase_screen;
+    }
   }
   out += best;
   if (way == Way::write)
     take_switch(style, alternate);
   else
     take_switch(*erasing, std::nullopt);
-  for (int column = first; column <= last; ++column) {
-    const int i = ConsoleModel::index(column, row);
-    sent_[i] = cell(column, row);
-    known_.set(i);
-  }
+  const int last_row = way == Way::erase_screen ? visible_rows() : row;
+  for (int r = row; r <= last_row; ++r)
+    for (int column = r == row ? first : 1; column <= (r == row ? last : kColumns); ++column) {
+      const int i = ConsoleModel::index(column, r);
+      sent_[i] = cell(column, r);
+      known_.set(i);
+    }
   if (way == Way::write)
     advance_past(last, row);
   else
     cursor_ = Position{first, row};
   return last;
+}
+
+// Whether the rows below `row` are all blanks like `blank`, some of them still to be sent,
+// and erasing to the end of the screen stays inside the console.
+bool FrameWriter::blank_below(int row, const Cell& blank,
+                              const std::bitset<kCells>& written) const {
+  if (caps_.ed.empty() || size_.columns != kColumns || size_.rows > kRows) return false;
+  bool any_needed = false;
+  for (int r = row + 1; r <= visible_rows(); ++r)
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!looks_same(cell(column, r), blank)) return false;
+      any_needed = any_needed || needs(column, r, written);
+    }
+  return any_needed;
 }
 
 // The cell's style; for a blank, whose foreground does not show, the current one where it

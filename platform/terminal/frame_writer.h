@@ -60,7 +60,9 @@ class FrameWriter {
   void clear_screen(std::string& out);
   std::optional<Cell> commonest_erasable_blank() const;
   void paint_row(std::string& out, int row, const std::bitset<kCells>& written);
-  int paint(std::string& out, int first, int last, int run_end, int row);
+  int paint(std::string& out, int first, int last, int run_end, int row,
+            const std::bitset<kCells>& written);
+  bool blank_below(int row, const Cell& blank, const std::bitset<kCells>& written) const;
   TerminalStyle style_for(const Cell& cell) const;
   std::optional<bool> alternate_after(const TerminalStyle& style) const;
   std::string switch_to(const TerminalStyle& style, std::optional<bool> alternate) const;
