@@ -11,7 +11,6 @@
 #include "tests/support/directory_run.h"
 #include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/text.h"
 
 namespace quilan {
 namespace {

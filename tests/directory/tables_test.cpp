@@ -15,9 +15,9 @@
 #include "platform/virtual_console.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/text.h"
 
 namespace quilan {
 namespace {
