@@ -78,17 +78,20 @@ deb:
 	@$(PACKAGES) build deb
 	sh tools/build-deb.sh '$(DEB_BUILD)'
 
-# The benchmarks, on a release build of their own.
-bench:
-	@$(PACKAGES) build bench
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUILAN_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target terminal_bench
-	$(BENCH_BUILD)/bench/terminal_bench
-
 # A bounded run of the table and key fuzzers (FUZZ_SECONDS each, default 60).
 fuzz:
 	@$(PACKAGES) build fuzz
 	sh tools/run-fuzzers.sh $(FUZZ_BUILD)
+
+# The figures of the speed, bytes and memory budgets, QUILAN3 beside dialog and whiptail,
+# from a release build of its own (bench/RESULTS.md says what they mean).
+bench:
+	@$(PACKAGES) build print bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
+	  -DQUILAN_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilan3 quilan3-dir capture capture_exe \
+	  endcap pconsole exec_stamp screen_cells lookup_cost estimated_rows
+	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD)
 
 format:
 	@$(PACKAGES) format

@@ -15,7 +15,7 @@ set_test="libgtest-dev python3 python3-pyte python3-dbf python3-dbfread tmux con
 # The fuzzers, built with clang's libFuzzer and sanitizers.
 set_fuzz="clang libclang-rt-dev"
 # The benchmarks and the menus they are measured beside.
-set_bench="libbenchmark-dev dialog whiptail"
+set_bench="dialog whiptail strace"
 set_format="clang-format"
 # The Debian package of the install, and the checks of it and of its manual pages.
 set_deb="debhelper devscripts lintian dpkg-dev fakeroot man-db"

@@ -144,7 +144,7 @@ std::string TerminalPlatform::leave_bytes(int column, int row, int scrolling_row
   const TerminalCapabilities& caps = writer_.capabilities();
   std::string out;
   // Setting the scrolling region also homes the cursor: it comes before the move.
-  if (writer_.size().rows > kRows) out += expand(caps, caps.csr, 0, scrolling_rows - 1);
+  out += expand(caps, caps.csr, 0, std::min(scrolling_rows, writer_.size().rows) - 1);
   out += caps.sgr0;
   out += expand(caps, caps.cup, std::min(row, writer_.size().rows) - 1, column - 1);
   out += caps.cnorm + caps.Se + caps.rmkx;

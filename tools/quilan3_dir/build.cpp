@@ -120,7 +120,8 @@ std::optional<std::string> replacing_refused(const std::string& target) {
 }  // namespace
 
 int build_command(const std::string& printers_csv, const std::string& queues_csv,
-                  const BuildTarget& target, std::ostream& out, std::ostream& err) {
+                  const BuildTarget& target, int lock_wait_seconds, std::ostream& out,
+                  std::ostream& err) {
   for (const std::string& csv : {printers_csv, queues_csv}) {
     if (!std::ifstream(csv)) {
       err << "quilan3-dir: " << shown(csv) << " cannot be read\n";
@@ -154,7 +155,7 @@ int build_command(const std::string& printers_csv, const std::string& queues_csv
     return 1;
   }
 
-  const FolderLock lock(target.folder, kLockWaitSeconds);
+  const FolderLock lock(target.folder, lock_wait_seconds);
   if (!lock.held()) {
     err << "quilan3-dir: " << shown(lock.error()) << "; nothing written\n";
     return 2;

@@ -21,12 +21,15 @@ namespace quilan::dirtool {
 std::optional<std::size_t> fewest_filler_rows(const std::vector<PrinterLine>& sorted,
                                               std::vector<std::string>& unserved);
 
-// How long a build waits for another build in the same folder to end.
+// How long a build waits for another build in the same folder to end, unless told, and
+// the most it may be told.
 inline constexpr int kLockWaitSeconds = 10;
+inline constexpr int kMostLockWaitSeconds = 3600;
 
 // Exit status: 0 written, 1 refused (nothing written), 2 a file could not be read or
 // written, or another build held the folder too long.
 int build_command(const std::string& printers_csv, const std::string& queues_csv,
-                  const BuildTarget& target, std::ostream& out, std::ostream& err);
+                  const BuildTarget& target, int lock_wait_seconds, std::ostream& out,
+                  std::ostream& err);
 
 }  // namespace quilan::dirtool

@@ -3,6 +3,7 @@
 #include "directory/estimate.h"
 #include "directory/records.h"
 #include "tools/quilan3_dir/build.h"
+#include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {
 namespace {
@@ -15,8 +16,8 @@ struct Rows {
 std::vector<Rows> rows_of_logins(const std::vector<PrinterLine>& sorted) {
   std::vector<Rows> logins;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (logins.empty() || logins.back().login != sorted[i].login)
-      logins.push_back({sorted[i].login, i, i});
+    if (logins.empty() || logins.back().login != std::string_view(sorted[i].login))
+      logins.push_back({sorted[i].login.str(), i, i});
     logins.back().last = i;
   }
   return logins;
@@ -87,11 +88,19 @@ std::vector<std::string> beyond_the_turns(const std::vector<Rows>& logins, std::
     alone.last_of_many = alone.last_single = l.last;
     if (shown_all(alone, filler, real)) continue;
     const std::uint64_t e = estimate(alone.share, n);
-    names.push_back(l.login + " (rows " + std::to_string(l.first + filler + 1) + "-" +
-                    std::to_string(l.last + filler + 1) + ", estimated row " +
-                    std::to_string(e + 1) + ", " + std::to_string(turns) + " turns)");
+    names.push_back(cat({l.login, " (rows ", std::to_string(l.first + filler + 1), "-",
+                         std::to_string(l.last + filler + 1), ", estimated row ",
+                         std::to_string(e + 1), ", ", std::to_string(turns), " turns)"}));
   }
   return names;
+}
+
+// Whether no count of filler rows can serve the share: its rows with more than one row
+// span more than the turns, or its logins of one row lie further apart than the turns
+// reach on both sides of one estimate. Filler rows move all of them alike.
+bool never_served(const ShareBounds& b) {
+  return (b.has_many && b.last_of_many - b.first_of_many + 1 > kMaxTurns) ||
+         (b.has_single && b.last_single - b.first_single + 1 > 2 * std::size_t{kMaxTurns} - 1);
 }
 
 }  // namespace
@@ -103,9 +112,11 @@ std::optional<std::size_t> fewest_filler_rows(const std::vector<PrinterLine>& so
   const std::size_t real = sorted.size();
   // Each twelve rows added bring a login's first row at least one row nearer its estimate.
   const std::size_t bound = 12 * (real + 2);
+  const bool hopeless = std::any_of(shares.begin(), shares.end(), never_served);
   std::optional<std::size_t> estimates_met;
-  for (std::size_t filler = 0; filler <= bound; ++filler) {
-    const bool all = std::all_of(shares.begin(), shares.end(),
+  for (std::size_t filler = 0; filler <= bound && !(hopeless && estimates_met); ++filler) {
+    const bool all =
+        !hopeless && std::all_of(shares.begin(), shares.end(),
                                  [&](const ShareBounds& b) { return shown_all(b, filler, real); });
     if (all) return filler;
     if (!estimates_met && std::all_of(shares.begin(), shares.end(), [&](const ShareBounds& b) {

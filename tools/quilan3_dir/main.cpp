@@ -1,5 +1,7 @@
 // quilan3-dir: checks, builds and dumps the printer directory of the menu.
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +20,16 @@ constexpr int kTroubleStatus = 2;
 
 constexpr const char* kUsage =
     "usage: quilan3-dir check [--json] [DIR]\n"
-    "       quilan3-dir build [--drive-layout] PRINTERS.csv QUEUES.csv [DIR]\n"
+    "       quilan3-dir build [--drive-layout] [--lock-wait=SECONDS] PRINTERS.csv QUEUES.csv "
+    "[DIR]\n"
     "       quilan3-dir dump [--printers | --queues] [--raw] [DIR]\n"
     "       quilan3-dir import-cups [--logins FILE] [DIR]\n"
     "       quilan3-dir --help | --version\n"
     "DIR is the directory of printer.dbf and queues.dbf. Without it the tables are those\n"
     "the menu opens: in the current directory, else K:\\shared\\prntr\\ (prntr.dbf and\n"
     "queues.dbf) below the directory that QUILAN_DRIVE_K names. build --drive-layout\n"
-    "takes DIR as that directory and writes the K: layout below it.\n"
+    "takes DIR as that directory and writes the K: layout below it. A build waits for\n"
+    "another in the same folder at most --lock-wait seconds (10; at most 3600).\n"
     "PRINTERS.csv has lines login,queue; QUEUES.csv lines queue,location,message (UTF-8).\n";
 
 struct Arguments {
@@ -36,14 +40,24 @@ struct Arguments {
       if (o == option) return true;
     return false;
   }
-  // Whether every option is one of `allowed`.
+  // Whether every option is one of `allowed` (those ending in '=' take a value).
   bool only(std::initializer_list<const char*> allowed) const {
     for (const std::string& o : options) {
       bool known = false;
-      for (const char* a : allowed) known = known || o == a;
+      for (const char* a : allowed) known = known || o == a || is_valued(o, a);
       if (!known) return false;
     }
     return true;
+  }
+  // The value of an option given as `name=value`, or none.
+  std::optional<std::string> value(const char* name) const {
+    for (const std::string& o : options)
+      if (is_valued(o, name)) return o.substr(std::strlen(name));
+    return std::nullopt;
+  }
+  static bool is_valued(const std::string& option, const char* name) {
+    const std::size_t length = std::strlen(name);
+    return name[length - 1] == '=' && option.compare(0, length, name) == 0;
   }
 };
 
@@ -85,8 +99,22 @@ int check(const Arguments& a) {
   return report.status();
 }
 
+// A whole number of seconds from 0 to the most a build waits; none otherwise.
+std::optional<int> lock_wait(const Arguments& a) {
+  const auto given = a.value("--lock-wait=");
+  if (!given) return kLockWaitSeconds;
+  if (given->empty() || given->size() > 4 ||
+      given->find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const int seconds = std::stoi(*given);
+  return seconds <= kMostLockWaitSeconds ? std::optional<int>(seconds) : std::nullopt;
+}
+
 int build(const Arguments& a) {
-  if (!a.only({"--drive-layout"}) || a.operands.size() < 2 || a.operands.size() > 3) return usage();
+  const auto wait = lock_wait(a);
+  if (!a.only({"--drive-layout", "--lock-wait="}) || !wait || a.operands.size() < 2 ||
+      a.operands.size() > 3)
+    return usage();
   BuildTarget target;
   if (a.has("--drive-layout")) {
     if (a.operands.size() != 3) return usage();
@@ -99,7 +127,7 @@ int build(const Arguments& a) {
   } else {
     target = a.operands.size() == 3 ? target_in(a.operands[2]) : target_as_the_menu_finds();
   }
-  return build_command(a.operands[0], a.operands[1], target, std::cout, std::cerr);
+  return build_command(a.operands[0], a.operands[1], target, *wait, std::cout, std::cerr);
 }
 
 int dump(const Arguments& a) {

@@ -39,6 +39,12 @@ struct Line {
   std::array<int, 3> column;
 };
 
+// A printers.csv line kept for the checks across lines, in little more than its bytes.
+struct NamedLine {
+  PrinterLine fields;
+  int line, login_column, queue_column;
+};
+
 // Collects the errors of one file with its name, line and column.
 class Complaints {
  public:
@@ -98,28 +104,28 @@ std::optional<std::string> field_trouble(const std::string& text, const Column& 
   });
   if (control != text.end()) {
     offset = static_cast<std::size_t>(control - text.begin());
-    return std::string("a control character in the ") + c.what;
+    return cat({"a control character in the ", c.what});
   }
   if (c.is_queue && text.find(' ') != std::string::npos) {
     offset = text.find(' ');
-    return std::string(c.what) + " " + dirtool::quoted(text) +
-           " holds a blank: the utilities would take it as more than one word";
+    return cat({c.what, " ", dirtool::quoted(text),
+                " holds a blank: the utilities would take it as more than one word"});
   }
   return std::nullopt;
 }
 
-// The lines of one file whose fields fit their columns; the first line may name the
-// columns instead.
-template <std::size_t N>
-std::vector<Line> fitting_lines(const std::string& path, const Column (&columns)[N],
-                                std::vector<std::string>& errors,
-                                std::vector<std::pair<int, std::string>>& complaints) {
-  const auto bytes = read_file(path, errors);
-  if (!bytes) return {};
+// Hands `take` each line of one file whose fields fit their columns; the first line may
+// name the columns instead.
+template <std::size_t N, typename Take>
+void read_lines(const std::string& path, const Column (&columns)[N],
+                std::vector<std::string>& errors,
+                std::vector<std::pair<int, std::string>>& complaints, Take take) {
+  auto bytes = read_file(path, errors);
+  if (!bytes) return;
   Complaints complain(shown(path), complaints);
   std::vector<CsvError> csv_errors;
-  std::vector<Line> fitting;
   bool first = true;
+  Line line{};
   parse_csv(*bytes, csv_errors, [&](CsvRecord& r) {
     const bool may_be_heading = first;
     first = false;
@@ -128,17 +134,16 @@ std::vector<Line> fitting_lines(const std::string& path, const Column (&columns)
                   std::to_string(r.fields.size()) + " fields; a line has " + std::to_string(N));
       return;
     }
-    Line line{r.line, {}, {}};
+    line.line = r.line;
     for (std::size_t i = 0; i < N; ++i) {
       const CsvField& f = r.fields[i];
-      std::string text, problem;
+      std::string problem;
       std::size_t offset = 0;
-      if (!to_cp437(f.text, text, offset, problem)) {
+      if (!to_cp437(f.text, line.text[i], offset, problem)) {
         complain.at(r.line, f.column + static_cast<int>(offset),
-                    "the " + std::string(columns[i].what) + " holds " + problem);
+                    cat({"the ", columns[i].what, " holds ", problem}));
         return;
       }
-      line.text[i] = std::move(text);
       line.column[i] = f.column;
     }
     if (may_be_heading && is_heading(line, columns)) return;
@@ -149,14 +154,14 @@ std::vector<Line> fitting_lines(const std::string& path, const Column (&columns)
         return;
       }
     }
-    fitting.push_back(std::move(line));
+    take(line);
   });
+  bytes.reset();
   for (const CsvError& e : csv_errors) complain.at(e.line, e.column, e.message);
-  return fitting;
 }
 
 // Field comparisons as over the padded fields, without padding them.
-int compare_padded(const std::string& a, const std::string& b, std::size_t width, bool fold) {
+int compare_padded(std::string_view a, std::string_view b, std::size_t width, bool fold) {
   for (std::size_t i = 0; i < width; ++i) {
     auto x = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
     auto y = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
@@ -168,97 +173,107 @@ int compare_padded(const std::string& a, const std::string& b, std::size_t width
   }
   return 0;
 }
-int compare_queues(const std::string& a, const std::string& b) {
+int compare_queues(std::string_view a, std::string_view b) {
   return compare_padded(a, b, kQueueNameWidth, true);
 }
-int compare_logins(const std::string& a, const std::string& b) {
+int compare_logins(std::string_view a, std::string_view b) {
   return compare_padded(a, b, kLoginWidth, false);
 }
 
-// The queues of queues.csv, each name once; `names` their lines in the name order.
-std::vector<QueueLine> queues_from(std::vector<Line>& lines, Complaints complain,
-                                   std::vector<Line*>& names) {
-  for (Line& l : lines) names.push_back(&l);
-  std::stable_sort(names.begin(), names.end(), [](const Line* a, const Line* b) {
-    return compare_queues(a->text[0], b->text[0]) < 0;
+// The queues of queues.csv in the name order, each name once.
+std::vector<QueueLine> queues_from(std::vector<Line>& lines, Complaints complain) {
+  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+    return compare_queues(a.text[0], b.text[0]) < 0;
   });
-  std::vector<Line*> kept;
-  for (std::size_t at = 0; at < names.size(); ++at) {
-    if (!kept.empty() && compare_queues(kept.back()->text[0], names[at]->text[0]) == 0) {
-      complain.at(names[at]->line, names[at]->column[0],
-                  "queue " + dirtool::quoted(names[at]->text[0]) + " again (line " +
-                      std::to_string(kept.back()->line) +
-                      "; names compare without regard to case)");
+  std::vector<QueueLine> queues;
+  int kept_line = 0;
+  for (const Line& l : lines) {
+    if (!queues.empty() && compare_queues(queues.back().queue, l.text[0]) == 0) {
+      complain.at(l.line, l.column[0],
+                  cat({"queue ", dirtool::quoted(l.text[0]), " again (line ",
+                       std::to_string(kept_line), "; names compare without regard to case)"}));
       continue;
     }
-    kept.push_back(names[at]);
+    queues.push_back({l.text[0], l.text[1], l.text[2]});
+    kept_line = l.line;
   }
-  names = kept;
-  std::vector<QueueLine> queues;
-  for (const Line* l : kept) queues.push_back({l->text[0], l->text[1], l->text[2]});
   return queues;
 }
 
-bool names_a_queue(const std::vector<Line*>& queues, const std::string& queue) {
+bool names_a_queue(const std::vector<QueueLine>& queues, std::string_view queue) {
   const auto at = std::lower_bound(
       queues.begin(), queues.end(), queue,
-      [](const Line* l, const std::string& q) { return compare_queues(l->text[0], q) < 0; });
-  return at != queues.end() && compare_queues((*at)->text[0], queue) == 0;
+      [](const QueueLine& q, std::string_view name) { return compare_queues(q.queue, name) < 0; });
+  return at != queues.end() && compare_queues(at->queue, queue) == 0;
 }
 
-std::vector<PrinterLine> printers_from(std::vector<Line>& lines, Complaints complain,
-                                       const std::vector<Line*>& queues,
-                                       const std::string& queues_csv) {
-  std::vector<Line*> named;
-  for (Line& l : lines) {
-    const std::string& login = l.text[0];
-    if (login.find_first_not_of(' ') == std::string::npos)
-      complain.at(l.line, l.column[0], "no login");
-    else if (login.size() < kShortestLogin)
-      complain.at(l.line, l.column[0],
-                  "login " + dirtool::quoted(login) +
-                      " has fewer than 3 characters: the menu never finds it");
-    else if (!names_a_queue(queues, l.text[1]))
-      complain.at(l.line, l.column[1],
-                  "queue " + dirtool::quoted(l.text[1]) + " has no line in " + shown(queues_csv));
-    else
-      named.push_back(&l);
-  }
+// A line's own faults: no login, a login too short, a queue queues.csv lacks.
+std::optional<NamedLine> named_line(const Line& l, const std::vector<QueueLine>& queues,
+                                    const std::string& queues_csv, Complaints& complain) {
+  const std::string& login = l.text[0];
+  if (login.find_first_not_of(' ') == std::string::npos)
+    complain.at(l.line, l.column[0], "no login");
+  else if (login.size() < kShortestLogin)
+    complain.at(l.line, l.column[0],
+                cat({"login ", dirtool::quoted(login),
+                     " has fewer than 3 characters: the menu never finds it"}));
+  else if (!names_a_queue(queues, l.text[1]))
+    complain.at(l.line, l.column[1],
+                cat({"queue ", dirtool::quoted(l.text[1]), " has no line in ", shown(queues_csv)}));
+  else
+    return NamedLine{{login, l.text[1]}, l.line, l.column[0], l.column[1]};
+  return std::nullopt;
+}
+
+// The lines across which printers.csv can be wrong: a login naming a queue again, a login
+// of more than 60 queues.
+std::vector<PrinterLine> printers_from(const std::vector<NamedLine>& named, Complaints complain) {
+  using Index = std::vector<std::uint32_t>;
+  Index order(named.size());
+  std::iota(order.begin(), order.end(), 0u);
   // By login and queue, each pair's first line first: the later lines of a pair are errors.
-  std::stable_sort(named.begin(), named.end(), [](const Line* a, const Line* b) {
-    const int by_login = compare_logins(a->text[0], b->text[0]);
-    return by_login != 0 ? by_login < 0 : compare_queues(a->text[1], b->text[1]) < 0;
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int by_login = compare_logins(named[a].fields.login, named[b].fields.login);
+    return by_login != 0 ? by_login < 0
+                         : compare_queues(named[a].fields.queue, named[b].fields.queue) < 0;
   });
-  std::vector<Line*> once;
-  for (Line* l : named) {
-    if (!once.empty() && compare_logins(once.back()->text[0], l->text[0]) == 0 &&
-        compare_queues(once.back()->text[1], l->text[1]) == 0) {
-      complain.at(l->line, l->column[1],
-                  "login " + dirtool::quoted(l->text[0]) + " names queue " +
-                      dirtool::quoted(l->text[1]) + " again (line " +
-                      std::to_string(once.back()->line) +
-                      "): the second entry would find no description");
-      continue;
+  Index once;
+  for (std::uint32_t n : order) {
+    const NamedLine& l = named[n];
+    if (!once.empty()) {
+      const NamedLine& kept = named[once.back()];
+      if (compare_logins(kept.fields.login, l.fields.login) == 0 &&
+          compare_queues(kept.fields.queue, l.fields.queue) == 0) {
+        complain.at(
+            l.line, l.queue_column,
+            cat({"login ", dirtool::quoted(l.fields.login), " names queue ",
+                 dirtool::quoted(l.fields.queue), " again (line ", std::to_string(kept.line),
+                 "): the second entry would find no description"}));
+        continue;
+      }
     }
-    once.push_back(l);
+    once.push_back(n);
   }
   // A login's lines past its 60th, in the order of the file.
-  std::vector<Line*> by_line = once;
-  std::stable_sort(by_line.begin(), by_line.end(), [](const Line* a, const Line* b) {
-    const int by_login = compare_logins(a->text[0], b->text[0]);
-    return by_login != 0 ? by_login < 0 : a->line < b->line;
+  Index by_line = once;
+  std::stable_sort(by_line.begin(), by_line.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int by_login = compare_logins(named[a].fields.login, named[b].fields.login);
+    return by_login != 0 ? by_login < 0 : named[a].line < named[b].line;
   });
-  std::vector<PrinterLine> printers;
   for (std::size_t at = 0, of_login = 0; at < by_line.size(); ++at) {
-    const Line* l = by_line[at];
-    of_login =
-        at > 0 && compare_logins(by_line[at - 1]->text[0], l->text[0]) == 0 ? of_login + 1 : 1;
+    const NamedLine& l = named[by_line[at]];
+    const bool same =
+        at > 0 && compare_logins(named[by_line[at - 1]].fields.login, l.fields.login) == 0;
+    of_login = same ? of_login + 1 : 1;
     if (of_login > static_cast<std::size_t>(kMaxQueues))
-      complain.at(
-          l->line, l->column[0],
-          "login " + dirtool::quoted(l->text[0]) + " has more than 60 queues; the menu lists 60");
+      complain.at(l.line, l.login_column,
+                  cat({"login ", dirtool::quoted(l.fields.login),
+                       " has more than 60 queues; the menu lists 60"}));
   }
-  for (const Line* l : once) printers.push_back({l->text[0], l->text[1]});
+  // `once` is in the order the tables need: by login, then queue.
+  std::vector<PrinterLine> printers;
+  printers.reserve(once.size());
+  for (std::uint32_t n : once) printers.push_back(named[n].fields);
   return printers;
 }
 
@@ -272,36 +287,28 @@ void add_in_line_order(std::vector<std::pair<int, std::string>>& complaints,
 
 }  // namespace
 
-bool queue_before(const std::string& a, const std::string& b) {
-  return compare_queues(a, b) < 0;
-}
-
-bool login_before(const std::string& a, const std::string& b) {
-  return compare_logins(a, b) < 0;
-}
-
 std::optional<Site> read_site(const std::string& printers_csv, const std::string& queues_csv,
                               std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   std::vector<std::pair<int, std::string>> complaints;
   Site site;
-  std::vector<Line> queue_lines = fitting_lines(queues_csv, kQueueColumns, errors, complaints);
-  std::vector<Line*> queue_names;
-  site.queues = queues_from(queue_lines, Complaints(shown(queues_csv), complaints), queue_names);
+  {
+    std::vector<Line> queue_lines;
+    read_lines(queues_csv, kQueueColumns, errors, complaints,
+               [&](const Line& l) { queue_lines.push_back(l); });
+    site.queues = queues_from(queue_lines, Complaints(shown(queues_csv), complaints));
+  }
   add_in_line_order(complaints, errors);
   {
-    std::vector<Line> printer_lines =
-        fitting_lines(printers_csv, kPrinterColumns, errors, complaints);
-    site.printers = printers_from(printer_lines, Complaints(shown(printers_csv), complaints),
-                                  queue_names, queues_csv);
+    Complaints complain(shown(printers_csv), complaints);
+    std::vector<NamedLine> named;
+    read_lines(printers_csv, kPrinterColumns, errors, complaints, [&](const Line& l) {
+      if (auto n = named_line(l, site.queues, queues_csv, complain)) named.push_back(*n);
+    });
+    site.printers = printers_from(named, complain);
   }
   add_in_line_order(complaints, errors);
   if (errors.size() != before) return std::nullopt;
-  std::stable_sort(site.printers.begin(), site.printers.end(),
-                   [](const PrinterLine& a, const PrinterLine& b) {
-                     const int by_login = compare_logins(a.login, b.login);
-                     return by_login != 0 ? by_login < 0 : compare_queues(a.queue, b.queue) < 0;
-                   });
   return site;
 }
 

@@ -46,6 +46,15 @@ std::size_t utf8_sequence(std::string_view text, char32_t& point) {
 
 }  // namespace
 
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::size_t length = 0;
+  for (std::string_view p : parts) length += p.size();
+  std::string text;
+  text.reserve(length);
+  for (std::string_view p : parts) text += p;
+  return text;
+}
+
 std::string field_text(const char* bytes, std::size_t width) {
   std::size_t length = width;
   while (length > 0 && bytes[length - 1] == ' ') --length;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 
@@ -142,8 +143,8 @@ TEST_F(Build, RefusesBadLinesWithTheirLineAndColumnAndWritesNothing) {
 TEST_F(Build, RefusesALoginOfMoreThanSixtyQueues) {
   std::string printers, queues;
   for (int q = 1; q <= 61; ++q) {
-    printers += "ADMIN,Q" + std::to_string(q) + "\n";
-    queues += "Q" + std::to_string(q) + ",L,x\n";
+    printers += test::numbered("ADMIN,Q", q) + "\n";
+    queues += test::numbered("Q", q) + ",L,x\n";
   }
   sources.write("printers.csv", printers);
   sources.write("queues.csv", queues);

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "tests/support/dbf_bytes.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 #include "tools/quilan3_dir/menu_view.h"
 
@@ -67,8 +68,7 @@ TEST(MenuModel, ListsWhatTheMenuListsOnRandomTables) {
     std::vector<test::QueueRow> queue_rows;
     const std::size_t q = random() % 12;
     for (std::size_t r = 0; r < q; ++r)
-      queue_rows.push_back(
-          {"L" + std::to_string(r), "M" + std::to_string(r), pick(random, queues)});
+      queue_rows.push_back({test::numbered("L", r), test::numbered("M", r), pick(random, queues)});
     if (random() % 3 != 0)
       std::sort(queue_rows.begin(), queue_rows.end(), [](const auto& a, const auto& b) {
         std::string x = a.que_name, y = b.que_name;
