@@ -12,16 +12,19 @@ namespace {
 // them, rather than moved across: a move costs about this much.
 constexpr int kCellsWorthAMove = 4;
 
+// `s` written `count` times over.
 std::string times(const std::string& s, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += s;
   return out;
 }
 
+// Takes the candidate, if there is one, where it is shorter than the best so far.
 void keep_shorter(std::string& best, const std::optional<std::string>& candidate) {
   if (candidate && candidate->size() < best.size()) best = *candidate;
 }
 
+// The parts one after another; none where one of them is impossible.
 std::optional<std::string> joined(std::initializer_list<std::optional<std::string>> parts) {
   std::string out;
   for (const auto& part : parts) {
@@ -39,6 +42,7 @@ std::optional<std::string> times_if_shorter(const std::string& s, int count,
   return times(s, count);
 }
 
+// A capability the terminal has, or none where it lacks it.
 std::optional<std::string> present(const std::string& s) {
   return s.empty() ? std::nullopt : std::optional<std::string>(s);
 }
@@ -103,6 +107,7 @@ void FrameWriter::repaint() {
   forget_terminal_state();
 }
 
+// The cursor, renditions and character set as unknown: the next frame sets them afresh.
 void FrameWriter::forget_terminal_state() {
   cursor_.reset();
   cursor_visible_.reset();
@@ -111,6 +116,7 @@ void FrameWriter::forget_terminal_state() {
   alternate_enabled_ = false;
 }
 
+// Whether the terminal shows the two cells alike.
 bool FrameWriter::looks_same(const Cell& a, const Cell& b) const {
   if (a == b) return true;
   if (glyph_class_[a.ch] != glyph_class_[b.ch]) return false;
@@ -118,10 +124,13 @@ bool FrameWriter::looks_same(const Cell& a, const Cell& b) const {
                       : style_class_[a.attr] == style_class_[b.attr];
 }
 
+// The model's cell, during a frame.
 const Cell& FrameWriter::cell(int column, int row) const {
   return (*target_)[ConsoleModel::index(column, row)];
 }
 
+// Whether the cell is to be sent: the terminal shows something else, or after a command
+// nothing known, and the program wrote it.
 bool FrameWriter::needs(int column, int row, const std::bitset<kCells>& written) const {
   if (scrolls_if_written(column, row)) return false;
   const int i = ConsoleModel::index(column, row);
@@ -135,6 +144,7 @@ bool FrameWriter::scrolls_if_written(int column, int row) const {
   return caps_.am && !caps_.xenl && column == size_.columns && row == size_.rows;
 }
 
+// Whether the cursor stands past the last column, waiting to wrap.
 bool FrameWriter::wrap_pending(Position p) const {
   return p.column > kColumns && size_.columns == kColumns;
 }
@@ -145,6 +155,7 @@ bool FrameWriter::erases_to(const TerminalStyle& style, BlankLook look) const {
   return !style.reverse && look == BlankLook{style.bg, false} && (caps_.bce || style.bg < 0);
 }
 
+// Hides the cursor if it is to be hidden, paints, then puts the cursor in its place.
 std::string FrameWriter::frame(ConsoleModel& model) {
   std::string out;
   target_ = &model.cells();
@@ -220,6 +231,7 @@ void FrameWriter::clear_screen(std::string& out) {
     }
 }
 
+// Sends the row's cells that need it, run by run.
 void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>& written) {
   for (int column = 1; column <= kColumns; ++column) {
     if (!needs(column, row, written)) continue;
@@ -247,46 +259,35 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
   const Glyph& glyph = glyphs_[c.ch];
   const int count = last - first + 1;
   const TerminalStyle style = style_for(c);
+  // A blank may be sent in either character set; erasing it ignores the set too.
   const std::optional<bool> alternate =
-      is_blank(glyph) ? std::optional<bool>() : std::optional<bool>(glyph.alternate);
+      blank_[c.ch] ? std::optional<bool>() : std::optional<bool>(glyph.alternate);
   const std::string change = switch_to(style, alternate);
   std::string best = change + times(glyph.bytes, count);
   enum class Way { write, erase_chars, erase_line, erase_screen } way = Way::write;
   if (rep_takes_any_glyph_ && count > 1)
     keep_shorter(best, change + glyph.bytes + parameterised(caps_.rep, 'x', count).substr(1));
-  std::optional<TerminalStyle> erasing;
-  if (is_blank(glyph)) {
-    const TerminalStyle own = styles_[c.attr];
-    if (style_ && erases_to(*style_, blank_look(own)))
-      erasing = style_;
-    else if (erases_to(own, blank_look(own)))
-      erasing = own;
-  }
-  if (erasing) {
-    const std::string erase_change = style_change(style_, *erasing, caps_);
+  if (blank_[c.ch] && erases_to(style, blank_look(style))) {
     // Erasing leaves the cursor where it was: the move on costs about a cuf.
-    const std::string on = last < kColumns ? parameterised(caps_.cuf, count) : std::string();
-    if (!caps_.ech.empty() &&
-        erase_change.size() + parameterised(caps_.ech, count).size() + on.size() < best.size()) {
-      best = erase_change + parameterised(caps_.ech, count);
+    const std::string& ech = parameterised(caps_.ech, count);
+    const std::size_t on = last < kColumns ? parameterised(caps_.cuf, count).size() : 0;
+    if (!ech.empty() && change.size() + ech.size() + on < best.size()) {
+      best = change + ech;
       way = Way::erase_chars;
     }
     if (!caps_.el.empty() && run_end == kColumns && size_.columns == kColumns &&
-        erase_change.size() + caps_.el.size() <= best.size()) {
-      best = erase_change + caps_.el;
+        change.size() + caps_.el.size() <= best.size()) {
+      best = change + caps_.el;
       way = Way::erase_line;
       last = kColumns;
     }
     if (way == Way::erase_line && blank_below(row, c, written)) {
-      best = erase_change + caps_.ed;
+      best = change + caps_.ed;
       way = Way::erase_screen;
     }
   }
   out += best;
-  if (way == Way::write)
-    take_switch(style, alternate);
-  else
-    take_switch(*erasing, std::nullopt);
+  take_switch(style, alternate);
   const int last_row = way == Way::erase_screen ? visible_rows() : row;
   for (int r = row; r <= last_row; ++r)
     for (int column = r == row ? first : 1; column <= (r == row ? last : kColumns); ++column) {
@@ -343,6 +344,7 @@ std::string FrameWriter::switch_to(const TerminalStyle& style,
   return out;
 }
 
+// Records what switch_to's bytes have set.
 void FrameWriter::take_switch(const TerminalStyle& style, std::optional<bool> alternate) {
   const std::optional<bool> after = alternate_after(style);
   style_ = style;
@@ -361,6 +363,7 @@ void FrameWriter::advance_past(int last, int row) {
     cursor_.reset();
 }
 
+// Sends the cheapest move to `to`, unless the cursor is there.
 void FrameWriter::move_to(std::string& out, Position to) {
   if (cursor_ == to) return;
   out += cheapest_move(to);
@@ -403,6 +406,7 @@ std::optional<std::string> FrameWriter::vertical(int from_row, int to_row,
   return best;
 }
 
+// The cheapest move along the row: hpa, cuf/cub, cuf1/cub1 repeated, or the cells between.
 std::optional<std::string> FrameWriter::horizontal(int from_column, Position to) const {
   const int columns = to.column - from_column;
   if (columns == 0) return std::string();
