@@ -2,14 +2,13 @@
 // and the header prefixes read byte for byte.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <fstream>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/startup.h"
 #include "directory/directory_state.h"

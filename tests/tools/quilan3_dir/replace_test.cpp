@@ -89,17 +89,17 @@ TEST_F(Replace, RefusesBeforeReplacingEitherWhenPrinterIsAnotherUsersInAStickyFo
   if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root";
   TempDir shared;
   fs::permissions(shared.path(), fs::perms::all | fs::perms::sticky_bit);
-  fs::permissions(sources.path(), fs::perms::owner_all | fs::perms::others_read |
-                                      fs::perms::others_exec);
+  fs::permissions(sources.path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   fs::copy_file(test::tool_path(), sources / "quilan3-dir");
   shared.write("printer.dbf", "root's");
   shared.write("queues.dbf", "nobody's");
   ASSERT_EQ(chown((shared / "queues.dbf").c_str(), 65534, 65534), 0);
-  const auto built = test::run_program(
-      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-       (sources / "quilan3-dir").string(), "build", "printers.csv", "queues.csv",
-       shared.path().string()},
-      sources.path().string());
+  const auto built =
+      test::run_program({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                         (sources / "quilan3-dir").string(), "build", "printers.csv", "queues.csv",
+                         shared.path().string()},
+                        sources.path().string());
   EXPECT_EQ(built.status, 2) << built.err;
   EXPECT_NE(built.err.find("printer.dbf belongs to another user in a folder that only its owner "
                            "may replace it in; nothing written"),
