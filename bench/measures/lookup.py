@@ -1,8 +1,9 @@
 """The lookup's cost on a printer.dbf of 32,767 rows (logins of two rows each, every initial
 beginning at the row the lookup estimates for it, as a site's tool lays a table out) for
-a login with 3 rows, one with 60 and one with none: the rows it read (from
-the file offsets its read calls covered, as strace shows them), its read calls on the
-table, and its time (median of the program's own code run many times)."""
+a login with 3 rows, one with 60 and one with none: its time (median of the program's
+own code run many times), the rows it read through the table interface (with each
+reading counted, and distinct), and its read system calls on the table as strace shows
+them (with the rows their bytes brought in)."""
 import os
 import re
 import shutil
@@ -91,35 +92,41 @@ def rows_covered(start, end, header_length):
             and end > header_length + row * ROW_LENGTH + 1}
 
 
-def reads_of_table(trace, header_length):
-    """(read calls, rows read, distinct rows read) on printer.dbf in a strace log: a row
-    counts as read when a call's bytes cover some of its fields."""
-    table_fd, position, calls, row_reads, rows = None, 0, 0, 0, set()
+def rows_read(reads, header_length):
+    """(rows read, distinct rows read) by (offset, count) reads: a row counts as read when
+    a read's bytes cover some of its fields."""
+    row_reads, rows = 0, set()
+    for start, count in reads:
+        covered = rows_covered(start, start + count, header_length)
+        row_reads, rows = row_reads + len(covered), rows | covered
+    return row_reads, len(rows)
+
+
+def system_reads(trace):
+    """The (offset, bytes) of each read system call on printer.dbf in a strace log."""
+    table_fd, position, reads = None, 0, []
     for line in trace.splitlines():
         opened, sought = OPENED.match(line), SOUGHT.match(line)
         read, read_at = READ.match(line), READ_AT.match(line)
         if opened:
-            name = os.path.basename(opened.group(1)).lower()
-            if name == "printer.dbf":
+            if os.path.basename(opened.group(1)).lower() == "printer.dbf":
                 table_fd, position = int(opened.group(2)), 0
             elif int(opened.group(2)) == table_fd:
                 table_fd = None
         elif sought and int(sought.group(1)) == table_fd:
             position = int(sought.group(2))
         elif read and int(read.group(1)) == table_fd:
-            covered = rows_covered(position, position + int(read.group(2)), header_length)
-            calls, row_reads, rows = calls + 1, row_reads + len(covered), rows | covered
+            reads.append((position, int(read.group(2))))
             position += int(read.group(2))
         elif read_at and int(read_at.group(1)) == table_fd:
-            start = int(read_at.group(2))
-            covered = rows_covered(start, start + int(read_at.group(3)), header_length)
-            calls, row_reads, rows = calls + 1, row_reads + len(covered), rows | covered
-    return calls, row_reads, len(rows)
+            reads.append((int(read_at.group(2)), int(read_at.group(3))))
+    return reads
 
 
 def figure_name(rows, found="0"):
-    return ("lookup on %s rows, login with %d rows (%s queues found): time / rows read "
-            "(distinct) / read calls" % ("{:,}".format(ROWS), rows, found))
+    return ("lookup on %s rows, login with %d rows (%s queues found): time / rows the lookup "
+            "read (distinct) / read calls (rows they brought in)"
+            % ("{:,}".format(ROWS), rows, found))
 
 
 BUDGETS = {figure_name(0): budgets.fixed(2)}
@@ -137,13 +144,16 @@ def measure(subject, workspace):
         subprocess.run(["strace", "-o", trace, "-e", "trace=openat,read,pread64,lseek",
                         tool, root, login, "1"], check=True, stdout=subprocess.DEVNULL)
         with open(trace) as f:
-            calls, row_reads, rows = reads_of_table(f.read(), header_length)
+            calls = system_reads(f.read())
         took = stats.ms(3)
         for _ in range(TOOL_RUNS):
-            timed = subprocess.run([tool, root, login, str(TIMED_RUNS)], check=True,
-                                   capture_output=True, text=True).stdout.split()
-            took.add(int(timed[0]))
-        figures[figure_name(count, timed[1])] = stats.Joined(
-            took, "{:,} ({:,})".format(row_reads, rows), calls)
+            out = subprocess.run([tool, root, login, str(TIMED_RUNS)], check=True,
+                                 capture_output=True, text=True).stdout.splitlines()
+            took.add(int(out[0].split()[0]))
+        asked = [tuple(int(n) for n in line.split()) for line in out[1:]]
+        row_reads, rows = rows_read(asked, header_length)
+        figures[figure_name(count, out[0].split()[1])] = stats.Joined(
+            took, "{:,} ({:,})".format(row_reads, rows),
+            "{:,} ({:,})".format(len(calls), rows_read(calls, header_length)[0]))
     shutil.rmtree(root, ignore_errors=True)
     return figures

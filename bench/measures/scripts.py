@@ -1,15 +1,18 @@
 """The figures of the bench scripts that sit beside this one: bench/print_bench.* (the
 print utilities against a private print server) and bench/dirtool_bench.* (the directory
 tool on a large site). Each is run as `SCRIPT BUILD_DIR` from the source tree and prints
-its figures on standard output, one a line, as a table row "| figure | value |" or as
-"figure<TAB>value"; anything else it prints is passed on to standard error."""
+its figures on standard output, one a line: a table row "| figure | value |", or
+"figure<TAB>value", or the figure and its value apart by two blanks or more; anything
+else it prints is passed on to standard error."""
 import glob
 import os
+import re
 import subprocess
 import sys
 
 NAMES = ("print_bench", "dirtool_bench")
 BUDGETS = {}
+SPACED = re.compile(r"^(\S.*?)\s{2,}(\S.*)$")
 INTERPRETERS = {".py": ["/usr/bin/python3"], ".sh": ["sh"], ".bash": ["bash"]}
 
 
@@ -22,6 +25,8 @@ def parse(line):
     elif "\t" in line:
         figure, value = line.rstrip("\n").split("\t", 1)
         return figure, value
+    elif SPACED.match(line):
+        return SPACED.match(line).groups()
     return None
 
 

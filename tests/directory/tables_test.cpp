@@ -16,9 +16,9 @@
 #include "platform/virtual_console.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/text.h"
 
 namespace quilan {
 namespace {
@@ -29,6 +29,15 @@ using test::TempDir;
 
 const std::vector<std::pair<std::string, std::vector<std::string>>> kSite = {
     {"LAB7", {"LAB7_LASER", "LAB7_DOT", "LAB7_COLOR"}}};
+
+// One row of a frame's cells: its left edge, what lies between, its right edge. Built by
+// appending: GCC 12's optimiser warns falsely (-Wrestrict) of `"\xBA" + std::string&&`.
+std::string framed(char left, const std::string& inside, char right) {
+  std::string row(1, left);
+  row += inside;
+  row += right;
+  return row;
+}
 
 // A process of its own that holds a POSIX write lock on a file until it is destroyed.
 class WriteLockHolder {
@@ -84,12 +93,6 @@ class Tables : public ::testing::Test {
     const std::string inside(59, ' ');
     const std::string text = std::string("  Required file  ") + name + " doesn't exist.";
     const std::string ending = "  Please call the Help Desk.  Program is ending.";
-    const auto framed = [](char left, const std::string& middle, char right) {
-      std::string row(1, left);
-      row += middle;
-      row += right;
-      return row;
-    };
     EXPECT_EQ(test::cells_bytes(grid, 20, 3, 63), framed('\xC9', std::string(59, '\xCD'), '\xBB'));
     EXPECT_EQ(test::cells_bytes(grid, 21, 3, 63),
               framed('\xBA', (text + inside).substr(0, 59), '\xBA'));

@@ -67,6 +67,12 @@ def as_user(uid):
     return ["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid, "--clear-groups"]
 
 
+def give_to(path, uid):
+    """Makes a folder the unprivileged user's, where `as_user` runs programs as that user."""
+    if as_user(uid):
+        os.chown(path, uid, uid)
+
+
 def set_size(fd, columns, rows):
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
@@ -85,7 +91,7 @@ class Session:
         self.state_dir = tempfile.mkdtemp(prefix="quilan3-state-")
         command = command or [BINARY]
         if uid is not None:
-            os.chown(self.state_dir, uid, uid)
+            give_to(self.state_dir, uid)
             command = as_user(uid) + command
         self.master, self.slave = pty.openpty()
         set_size(self.slave, columns, rows)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -49,7 +50,7 @@ ConsoleModel varied_screen() {
 const std::vector<Grid>& real_screens() {
   static const std::vector<Grid> screens = [] {
     const std::string examples = std::string(QUILAN_SOURCE_DIR) + "/examples";
-    const std::string here = get_current_dir_name();
+    const std::string here = std::filesystem::current_path();
     if (chdir(examples.c_str()) != 0) throw std::runtime_error("no " + examples);
     VirtualConsole vc;
     vc.set_env("USER", "ADMIN");

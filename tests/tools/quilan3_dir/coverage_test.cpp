@@ -16,7 +16,7 @@ namespace quilan {
 namespace {
 
 std::string queue_of_row(std::size_t r) {
-  char name[8];
+  char name[24];  // "Q" and any std::size_t: no number can be cut short
   std::snprintf(name, sizeof name, "Q%04zu", r);
   return name;
 }

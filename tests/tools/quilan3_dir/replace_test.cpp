@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/text.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 
 namespace quilan {
