@@ -60,15 +60,17 @@ fuzz: deps
 	sh tools/run-fuzzers.sh build-fuzz
 
 # The figures of the speed, bytes and memory budgets, QUILAN3 beside dialog and whiptail,
-# from a release build of its own (bench/RESULTS.md says what they mean).
+# from a release build of its own (bench/RESULTS.md says what they mean). BENCH_ARGS
+# passes options to the harness, e.g. BENCH_ARGS='--only keys --repeats 30'.
 BENCH_BUILD ?= build-bench
+BENCH_ARGS ?=
 bench:
 	@sh tools/ensure-packages.sh bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
 	  -DQUILAN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilan3 quilan3-dir capture capture_exe \
 	  endcap pconsole exec_stamp screen_cells lookup_cost estimated_rows
-	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD)
+	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD) $(BENCH_ARGS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
