@@ -65,7 +65,7 @@ fuzz: deps
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 bench:
-	@sh tools/ensure-packages.sh bench
+	@sh tools/ensure-packages.sh build print test bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
 	  -DQUILAN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilan3 quilan3-dir capture capture_exe \

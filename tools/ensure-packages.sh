@@ -1,14 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when they are missing and
-# we run as root; otherwise names the one command that installs them. With the argument
-# "bench", also what make bench needs: the two peer menus and strace.
+# we run as root; otherwise names the one command that installs them. With the set
+# "bench" among the arguments, also what make bench needs: the two peer menus and strace.
 set -e
 needed="g++ cmake make pkg-config libgtest-dev libncurses-dev python3 console-data \
 python3-pyte python3-dbf python3-dbfread tmux clang-format clang libclang-rt-dev libbenchmark-dev"
 # print: the utilities build on libcups; make run and the tests run a private print server.
 print="libcups2-dev cups-daemon cups-client cups-ipp-utils dbus-daemon"
 needed="$needed $print"
-[ "$1" = bench ] && needed="$needed dialog whiptail strace"
+for set in "$@"; do
+  case "$set" in bench) needed="$needed dialog whiptail strace" ;; esac
+done
 missing=""
 for pkg in $needed; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
