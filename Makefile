@@ -1,28 +1,34 @@
 # make run: the menu on the sample printer directory.  make test: build and run every test.
+# Each target first makes sure of the Debian packages it needs (tools/ensure-packages.sh).
 BUILD ?= build
+RELEASE ?= build-release
+BENCH_BUILD ?= build-bench
+DEB_BUILD ?= build-deb
+FUZZ_BUILD ?= build-fuzz
 SANITIZE ?= OFF
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+DESTDIR ?=
 RUN_BUILD = $(abspath $(BUILD))
 # The login always sets USER, so only a USER given on make's command line counts.
 RUN_USER := $(if $(filter command line,$(origin USER)),$(USER),LAB7)
+PACKAGES = sh tools/ensure-packages.sh
+# $(call configure,FOLDER,CMAKE OPTIONS): configures a build folder the first time only.
+configure = test -f '$(1)/CMakeCache.txt' || cmake -S . -B '$(1)' $(2)
 
-.PHONY: all deps build test run shell install fuzz bench format format-check clean
+.PHONY: all build test run shell install uninstall deb bench fuzz format format-check clean
 
 all: build
 
-deps:
-	@sh tools/ensure-packages.sh
-
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DQUILAN_SANITIZE=$(SANITIZE)
-
-build: deps $(BUILD)/CMakeCache.txt
+build:
+	@$(PACKAGES) build
+	@$(call configure,$(BUILD),-DQUILAN_SANITIZE=$(SANITIZE))
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Developers' build: the tests, with warnings as errors.
-test: deps $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BUILD) -DQUILAN_TESTS=ON -DQUILAN_WERROR=ON
+test:
+	@$(PACKAGES) build print test
+	cmake -S . -B $(BUILD) -DQUILAN_SANITIZE=$(SANITIZE) -DQUILAN_TESTS=ON -DQUILAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -37,35 +43,53 @@ WITH_PRINT_SERVER = /usr/bin/python3 '$(CURDIR)/tools/print-server/print_server.
   --site '$(CURDIR)/examples' '$(PRINT_SERVER)' --
 RUN_TARGETS = quilan3 capture capture_exe endcap pconsole sample_directory
 
-run: deps $(BUILD)/CMakeCache.txt
+run:
+	@$(PACKAGES) build print
+	@$(call configure,$(BUILD),-DQUILAN_SANITIZE=$(SANITIZE))
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	mkdir -p '$(RUN_BUILD)/home'
 	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) $(WITH_PRINT_SERVER) '$(RUN_BUILD)/quilan3'
 
 # A shell in the sample directory as make run sets it up, CUPS_SERVER naming the server:
 # run quilan3, lp a file, and see it arrive in the sink. The server stops when it ends.
-shell: deps $(BUILD)/CMakeCache.txt
+shell:
+	@$(PACKAGES) build print
+	@$(call configure,$(BUILD),-DQUILAN_SANITIZE=$(SANITIZE))
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	mkdir -p '$(RUN_BUILD)/home'
 	@echo "CUPS_SERVER=$(PRINT_SERVER)/cups.sock, HOME=$(RUN_BUILD)/home; exit ends the server."
 	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) PATH='$(RUN_BUILD)':'$(RUN_BUILD)/netutils':"$$PATH" \
 	  $(WITH_PRINT_SERVER) "$${SHELL:-/bin/sh}"
 
-# quilan3, quilan3-dir and the stand-ins under PREFIX (make install PREFIX=$HOME/.local).
-install: build
-	cmake --install $(BUILD) --prefix '$(PREFIX)'
+# A release build, stripped, under DESTDIR/PREFIX (make install PREFIX=$HOME/.local).
+# It never installs packages: it only names those that building needs.
+install:
+	@$(PACKAGES) --check build
+	@$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release)
+	cmake --build $(RELEASE) -j $(JOBS)
+	DESTDIR='$(DESTDIR)' cmake --install $(RELEASE) --prefix '$(PREFIX)' --strip
+
+# Removes what the last make install put in place (give it the same DESTDIR).
+uninstall:
+	sh tools/uninstall.sh '$(RELEASE)/install_manifest.txt' '$(DESTDIR)'
+
+# The Debian package, built from a copy of the sources in DEB_BUILD, then checked by lintian.
+deb:
+	@$(PACKAGES) build deb
+	sh tools/build-deb.sh '$(DEB_BUILD)'
 
 # A bounded run of the table and key fuzzers (FUZZ_SECONDS each, default 60).
-fuzz: deps
-	sh tools/run-fuzzers.sh build-fuzz
+fuzz:
+	@$(PACKAGES) build fuzz
+	sh tools/run-fuzzers.sh $(FUZZ_BUILD)
 
 # The figures of the speed, bytes and memory budgets, QUILAN3 beside dialog and whiptail,
 # from a release build of its own (bench/RESULTS.md says what they mean). BENCH_ARGS
-# passes options to the harness, e.g. BENCH_ARGS='--only keys --repeats 30'.
-BENCH_BUILD ?= build-bench
+# passes options to the harness, e.g. BENCH_ARGS='--only keys --repeats 30'. The harness
+# reads the screens back with the tests' terminal emulator.
 BENCH_ARGS ?=
 bench:
-	@sh tools/ensure-packages.sh build print test bench
+	@$(PACKAGES) build print test bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
 	  -DQUILAN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilan3 quilan3-dir capture capture_exe \
@@ -73,10 +97,12 @@ bench:
 	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD) $(BENCH_ARGS)
 
 format:
+	@$(PACKAGES) format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 format-check:
+	@$(PACKAGES) format
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RELEASE) $(BENCH_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)

@@ -3,7 +3,7 @@
 median wall time of capture (the menu's queue line), capture /sh and endcap, each run as
 a program the way the menu runs it, and of starting and stopping the server itself.
 
-    bench/print_bench.py BUILD_DIR [ROUNDS]
+    bench/print_bench.py BUILD_DIR [ROUNDS]     (prints "figure<TAB>value" lines)
 """
 import os
 import shutil
@@ -53,7 +53,7 @@ def main(build, rounds):
         shutil.rmtree(folder, ignore_errors=True)
     figures["print server start and stop"] = starts
     for name, times in figures.items():
-        print("%-30s %7.1f ms median of %d" % (name, statistics.median(times), len(times)))
+        print("%s\t%.1f ms (median of %d)" % (name, statistics.median(times), len(times)))
 
 
 if __name__ == "__main__":

@@ -9,9 +9,9 @@
 namespace quilan {
 
 struct DirectoryState {
-  int prn1;                 // handle of printer.dbf
+  int prn1;                 // printer.dbf, open only while start-up reads it
   int prn2;                 // handle of queues.dbf
-  char tm_file[80];         // the table being opened, as the missing-table screen names it
+  char tm_file[80];         // the table name last tried; the missing-table screen shows it
   dbf_header db_file1;      // printer.dbf's header prefix
   dbf_header db_file2;      // queues.dbf's header prefix
   printer_rec pr_file;      // the printer.dbf row last read

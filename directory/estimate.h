@@ -6,6 +6,13 @@
 
 namespace quilan {
 
+// The estimate of an initial: rows / divisor * factor.
+struct EstimateShare {
+  std::uint32_t divisor, factor;
+  bool operator==(const EstimateShare&) const = default;
+};
+EstimateShare share_of(unsigned char initial);
+
 // Byte distance from the first row to the estimated row, in unsigned 32-bit arithmetic:
 // (rows / divisor) * 40 * factor, in that order, wrapping as that arithmetic does.
 std::uint32_t estimate_bytes(unsigned char initial, std::uint32_t rows);

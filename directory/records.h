@@ -27,7 +27,8 @@ inline constexpr std::uint32_t kMaxTurns = 32767;
 inline constexpr int kRowsPerPage = 8;
 // The printer list holds at most this many queues of a login.
 inline constexpr int kMaxQueues = 60;
-// Entries of the description list; only the first kMaxQueues are ever filled.
+// The description list has room for ten entries more than the printer list can fill;
+// those stay empty, as every entry past the login's queues does.
 inline constexpr int kQueueMessages = 70;
 
 // The first 12 bytes of a table's header, little-endian on disk.

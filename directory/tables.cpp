@@ -16,12 +16,6 @@
 namespace quilan {
 namespace {
 
-struct TableNames {
-  const char* here;  // in the current directory
-  const char* on_k;  // the site's copy on drive K:
-};
-constexpr TableNames kPrinterNames = {"printer.dbf", "k:\\shared\\prntr\\prntr.dbf"};
-constexpr TableNames kQueuesNames = {"queues.dbf", "k:\\shared\\prntr\\queues.dbf"};
 constexpr const TableNames* kTables[] = {&kPrinterNames, &kQueuesNames};
 
 void open_under_either(int& handle, const TableNames& names) {

@@ -87,7 +87,8 @@ std::string walk(const DosSteps& steps, bool& complete) {
   for (const std::string& name : steps.names) {
     const auto entry = complete ? find_entry(path, name) : std::nullopt;
     complete = entry.has_value();
-    path += "/" + entry.value_or(name);
+    path += '/';
+    path += entry.value_or(name);
   }
   return path;
 }

@@ -6,11 +6,20 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace quilan {
 namespace fs = std::filesystem;
 namespace {
+
+// The folder of the utilities installed with this program, found from where it runs.
+fs::path installed_utilities() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return (self.parent_path() / QUILAN_UTILITIES_FROM_BIN).lexically_normal();
+}
 
 // The folders PATH names, as a shell without PATH would search them when it is unset.
 std::string search_path() {
@@ -45,13 +54,6 @@ int file_error(const std::string& path) {
 }
 
 }  // namespace
-
-fs::path installed_utilities() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return self.parent_path().parent_path() / "libexec" / "quilan3";
-}
 
 FoundProgram find_program(const std::string& name) {
   if (name.find('/') != std::string::npos) return {name, file_error(name)};

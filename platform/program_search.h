@@ -2,7 +2,6 @@
 // and the menu's own utilities found wherever they were installed.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 namespace quilan {
@@ -14,11 +13,9 @@ struct FoundProgram {
 
 // A name with a slash is taken as it stands. Any other is looked for in the absolute
 // entries of PATH (empty and relative ones would mean the current folder), then among
-// the installed utilities; the first executable file wins, else the first file found.
+// the utilities installed with this program (PREFIX/libexec/quilan3 for PREFIX/bin/quilan3,
+// whatever PREFIX is, as the build's install layout places them); the first executable
+// file wins, else the first file found.
 FoundProgram find_program(const std::string& name);
-
-// The folder of the utilities installed with this program: PREFIX/libexec/quilan3 for
-// PREFIX/bin/quilan3, whatever PREFIX is.
-std::filesystem::path installed_utilities();
 
 }  // namespace quilan

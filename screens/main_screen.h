@@ -4,8 +4,11 @@
 
 namespace quilan {
 
+// Draws the title bar: the system's name, the login, the clock and the date.
 void title();
+// Draws the fixed rest of the main screen: the list frame, the key help, the defaults.
 void screen1();
+// Draws page st.page of the printer list and sets how many letters that page offers.
 void screen2();
 
 }  // namespace quilan

@@ -26,19 +26,19 @@ struct RunState {
   char drive;        // the current drive's letter
 
   // Capture settings.
-  int deflt;  // the defaults editor has set the options below
+  int deflt;  // 1 once the defaults editor opened: captures then carry the options below
   char defaults[80];
-  int ban;    // banner page wanted
-  int notif;  // notification wanted
-  int formf;  // form feed wanted
+  int ban;    // 1: a banner page is printed before the job
+  int notif;  // 1: the user is notified when the job has printed
+  int formf;  // 1: a form feed follows the job
   char copies[3];
   char timeout[4];
 
   // Work areas.
   char temp[120];
-  char ca_file[22];  // name typed for a capture to a file
+  char ca_file[22];  // the file name typed for a capture to a file, up to 21 characters
   std::uint8_t scrbuff[4096];
-  std::uint8_t scrbuff1[4096];  // the screen under the help window
+  std::uint8_t scrbuff1[4096];  // the cells that the full help screen covers, put back after it
   char spaces[12];
 };
 

@@ -1,28 +1,55 @@
 #!/bin/sh
-# Installs the Debian packages that building and testing need, when they are missing and
-# we run as root; otherwise names the one command that installs them. With the set
-# "bench" among the arguments, also what make bench needs: the two peer menus and strace.
+# Usage: ensure-packages.sh [--check] SET...
+# Makes sure the Debian packages of the named sets are installed: as root it installs the
+# missing ones, otherwise (or with --check, which never installs) it names the one
+# apt-get command that does and fails. Each make target asks only for the sets it needs.
 set -e
-needed="g++ cmake make pkg-config libgtest-dev libncurses-dev python3 console-data \
-python3-pyte python3-dbf python3-dbfread tmux clang-format clang libclang-rt-dev libbenchmark-dev"
-# print: the utilities build on libcups; make run and the tests run a private print server.
-print="libcups2-dev cups-daemon cups-client cups-ipp-utils dbus-daemon"
-needed="$needed $print"
+
+# Compiling and linking the menu, the directory tool and the utilities.
+set_build="g++ cmake make pkg-config libncurses-dev libcups2-dev"
+# The private print server that make run and the print tests start.
+set_print="cups-daemon cups-client cups-ipp-utils dbus-daemon"
+# The unit and end-to-end tests: GoogleTest, the terminal emulator and the tables of
+# another dBASE writer, tmux, and the console's code page map the table is checked against.
+set_test="libgtest-dev python3 python3-pyte python3-dbf python3-dbfread tmux console-data"
+# The fuzzers, built with clang's libFuzzer and sanitizers.
+set_fuzz="clang libclang-rt-dev"
+# The benchmarks and the menus they are measured beside.
+set_bench="dialog whiptail strace"
+set_format="clang-format"
+# The Debian package of the install, and the checks of it and of its manual pages.
+set_deb="debhelper devscripts lintian dpkg-dev fakeroot man-db"
+
+install=yes
+if [ "$1" = --check ]; then
+  install=no
+  shift
+fi
+[ $# -gt 0 ] || set -- build
+
+needed=""
 for set in "$@"; do
-  case "$set" in bench) needed="$needed dialog whiptail strace" ;; esac
+  eval "packages=\${set_$set-unknown}"
+  if [ "$packages" = unknown ]; then
+    echo "ensure-packages: no set named '$set'" >&2
+    exit 2
+  fi
+  needed="$needed $packages"
 done
+
 missing=""
 for pkg in $needed; do
+  case " $missing " in *" $pkg "*) continue ;; esac
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
     missing="$missing $pkg"
 done
 [ -z "$missing" ] && exit 0
-if [ "$(id -u)" = 0 ]; then
-  echo "Installing:$missing"
+if [ "$install" = yes ] && [ "$(id -u)" = 0 ]; then
+  echo "Installing ($*):$missing"
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 else
-  echo "Missing Debian packages. Install them with:" >&2
-  echo "  sudo apt-get install -y$missing" >&2
+  echo "Missing Debian packages ($*). Install them with:" >&2
+  echo "  sudo apt-get install -y --no-install-recommends$missing" >&2
   exit 1
 fi

@@ -44,16 +44,20 @@ TerminalStyle style_of(std::uint8_t attr, ColourMode mode) {
   return s;
 }
 
+// Renditions can only be switched off all at once; colours can change one by one.
+bool needs_reset(const std::optional<TerminalStyle>& from, const TerminalStyle& to) {
+  return !from || (from->bold && !to.bold) || (from->blink && !to.blink) ||
+         (from->reverse && !to.reverse) || (from->fg >= 0 && to.fg < 0) ||
+         (from->bg >= 0 && to.bg < 0);
+}
+
 std::string style_change(const std::optional<TerminalStyle>& from, const TerminalStyle& to,
                          const TerminalCapabilities& caps) {
-  // Renditions can only be switched off all at once; colours can change one by one.
-  const bool reset = !from || (from->bold && !to.bold) || (from->blink && !to.blink) ||
-                     (from->reverse && !to.reverse) || (from->fg >= 0 && to.fg < 0) ||
-                     (from->bg >= 0 && to.bg < 0);
+  const bool reset = needs_reset(from, to);
   const TerminalStyle was = reset ? TerminalStyle{} : *from;
   std::string out = reset ? caps.sgr0 : std::string();
-  if (to.fg >= 0 && to.fg != was.fg) out += expand(caps.setaf, to.fg);
-  if (to.bg >= 0 && to.bg != was.bg) out += expand(caps.setab, to.bg);
+  if (to.fg >= 0 && to.fg != was.fg) out += expand(caps, caps.setaf, to.fg);
+  if (to.bg >= 0 && to.bg != was.bg) out += expand(caps, caps.setab, to.bg);
   if (to.bold && !was.bold) out += caps.bold;
   if (to.blink && !was.blink) out += caps.blink;
   if (to.reverse && !was.reverse) out += caps.rev;

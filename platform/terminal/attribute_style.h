@@ -23,6 +23,19 @@ struct TerminalStyle {
 
 TerminalStyle style_of(std::uint8_t attr, ColourMode mode);
 
+// What shows of a style in an empty cell: its background, or reverse video.
+struct BlankLook {
+  int bg;
+  bool reverse;
+  friend bool operator==(const BlankLook&, const BlankLook&) = default;
+};
+inline BlankLook blank_look(const TerminalStyle& s) {
+  return {s.bg, s.reverse};
+}
+
+// Whether going from `from` to `to` switches every rendition off first (with sgr0).
+bool needs_reset(const std::optional<TerminalStyle>& from, const TerminalStyle& to);
+
 // The bytes that take the terminal from the style `from` (unknown when empty) to `to`.
 std::string style_change(const std::optional<TerminalStyle>& from, const TerminalStyle& to,
                          const TerminalCapabilities& caps);

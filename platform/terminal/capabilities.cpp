@@ -6,6 +6,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/terminal/key_table.h"
 
 namespace quilan {
@@ -36,36 +38,69 @@ std::string shown(const std::string& term) {
   return out;
 }
 
+bool flag_cap(const char* name) {
+  return tigetflag(const_cast<char*>(name)) > 0;
+}
+
+using Field = std::string TerminalCapabilities::*;
+struct StringCap {
+  const char* name;
+  Field field;
+};
+using T = TerminalCapabilities;
+
+// Sent as they are, once padded.
+constexpr StringCap kPlainStrings[] = {
+    {"civis", &T::civis}, {"cnorm", &T::cnorm}, {"sgr0", &T::sgr0},   {"bold", &T::bold},
+    {"blink", &T::blink}, {"rev", &T::rev},     {"clear", &T::clear}, {"smkx", &T::smkx},
+    {"rmkx", &T::rmkx},   {"bel", &T::bel},     {"Se", &T::Se},       {"el", &T::el},
+    {"cr", &T::cr},       {"cuf1", &T::cuf1},   {"cub1", &T::cub1},   {"cud1", &T::cud1},
+    {"cuu1", &T::cuu1},   {"home", &T::home},   {"smacs", &T::smacs}, {"rmacs", &T::rmacs},
+    {"enacs", &T::enacs}, {"rmcup", &T::rmcup}, {"rmir", &T::rmir},   {"smam", &T::smam},
+};
+// Filled in by expand(); acsc is a table, not a string to send.
+constexpr StringCap kRawStrings[] = {
+    {"cup", &T::cup}, {"setaf", &T::setaf}, {"setab", &T::setab}, {"csr", &T::csr},
+    {"Ss", &T::Ss},   {"ech", &T::ech},     {"rep", &T::rep},     {"cuf", &T::cuf},
+    {"cub", &T::cub}, {"cud", &T::cud},     {"cuu", &T::cuu},     {"hpa", &T::hpa},
+    {"vpa", &T::vpa}, {"acsc", &T::acsc},
+};
+
+Padding padding_of_entry(int baud) {
+  Padding p;
+  p.baud = baud;
+  p.xon = flag_cap("xon");
+  p.padding_baud = std::max(0, tigetnum(const_cast<char*>("pb")));
+  if (flag_cap("npc")) {
+    p.filler.reset();
+  } else {
+    const std::string pad = string_cap("pad");
+    p.filler = pad.empty() ? '\0' : pad[0];
+  }
+  return p;
+}
+
 }  // namespace
 
-TerminalCapabilities load_capabilities(const std::string& term) {
+TerminalCapabilities load_capabilities(const std::string& term, int baud) {
   int status = 0;
   if (term.empty() || setupterm(term.c_str(), STDOUT_FILENO, &status) != OK)
     throw TerminalError("the terminal type '" + shown(term) +
                         "' is not known; set TERM to the terminal in use");
   TerminalCapabilities caps;
   caps.name = term;
-  const struct {
-    const char* name;
-    std::string TerminalCapabilities::*field;
-  } kStrings[] = {
-      {"cup", &TerminalCapabilities::cup},     {"civis", &TerminalCapabilities::civis},
-      {"cnorm", &TerminalCapabilities::cnorm}, {"sgr0", &TerminalCapabilities::sgr0},
-      {"setaf", &TerminalCapabilities::setaf}, {"setab", &TerminalCapabilities::setab},
-      {"bold", &TerminalCapabilities::bold},   {"blink", &TerminalCapabilities::blink},
-      {"rev", &TerminalCapabilities::rev},     {"csr", &TerminalCapabilities::csr},
-      {"clear", &TerminalCapabilities::clear}, {"smkx", &TerminalCapabilities::smkx},
-      {"rmkx", &TerminalCapabilities::rmkx},   {"bel", &TerminalCapabilities::bel},
-      {"Ss", &TerminalCapabilities::Ss},       {"Se", &TerminalCapabilities::Se},
-      {"rmcup", &TerminalCapabilities::rmcup}, {"rmir", &TerminalCapabilities::rmir},
-      {"rmacs", &TerminalCapabilities::rmacs}, {"smam", &TerminalCapabilities::smam},
-  };
-  for (const auto& s : kStrings) caps.*s.field = string_cap(s.name);
   caps.colors = tigetnum(const_cast<char*>("colors"));
   caps.width = tigetnum(const_cast<char*>("cols"));
   caps.height = tigetnum(const_cast<char*>("lines"));
-  caps.am = tigetflag(const_cast<char*>("am")) > 0;
-  caps.xenl = tigetflag(const_cast<char*>("xenl")) > 0;
+  caps.am = flag_cap("am");
+  caps.xenl = flag_cap("xenl");
+  caps.bce = flag_cap("bce");
+  caps.padding = padding_of_entry(baud);
+  // A clear's padding is given for each line it clears.
+  for (const auto& s : kPlainStrings)
+    caps.*s.field = apply_padding(string_cap(s.name), caps.padding,
+                                  s.field == &T::clear ? std::max(1, caps.height) : 1);
+  for (const auto& s : kRawStrings) caps.*s.field = string_cap(s.name);
   for (const TerminfoKey& key : terminfo_keys()) {
     std::string bytes = string_cap(key.name);
     if (!bytes.empty()) caps.keys.emplace_back(key.name, std::move(bytes));
@@ -76,10 +111,11 @@ TerminalCapabilities load_capabilities(const std::string& term) {
   return caps;
 }
 
-std::string expand(const std::string& capability, int p1, int p2) {
+std::string expand(const TerminalCapabilities& caps, const std::string& capability, int p1,
+                   int p2) {
   if (capability.empty()) return {};
   const char* s = tiparm(capability.c_str(), p1, p2);
-  return s ? std::string(s) : std::string();
+  return s ? apply_padding(s, caps.padding) : std::string();
 }
 
 }  // namespace quilan

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal/terminfo_string.h"
+
 namespace quilan {
 
 struct TerminalError : std::runtime_error {
@@ -16,23 +18,29 @@ struct TerminalError : std::runtime_error {
 
 struct TerminalCapabilities {
   std::string name;
-  // Output; an empty string is a capability the terminal lacks.
-  std::string cup, civis, cnorm, sgr0, setaf, setab, bold, blink, rev, csr, clear, smkx, rmkx, bel,
-      Ss, Se;
-  // The modes a command may leave on: the alternate screen, insert mode, the alternate
-  // character set; line wrapping.
-  std::string rmcup, rmir, rmacs, smam;
+  // Output; an empty string is a capability the terminal lacks. Those without parameters
+  // are ready to send, their padding applied; the others go through expand().
+  std::string civis, cnorm, sgr0, bold, blink, rev, clear, smkx, rmkx, bel, Se, el, cr, cuf1, cub1,
+      cud1, cuu1, home, smacs, rmacs, enacs, acsc;
+  // The modes a command may leave on (the alternate screen, insert mode, the alternate
+  // character set; line wrapping), rmacs among those above.
+  std::string rmcup, rmir, smam;
+  std::string cup, setaf, setab, csr, Ss, ech, rep, cuf, cub, cud, cuu, hpa, vpa;
   int colors = 0;
   int width = 0, height = 0;  // the entry's size, for a terminal that cannot tell its own
   bool am = false, xenl = false;
+  bool bce = false;  // erasing fills with the current background colour
+  Padding padding;
   // Key strings by their terminfo names ("kf1", "khome", ...), those the entry defines.
   std::vector<std::pair<std::string, std::string>> keys;
 };
 
-// Loads the entry of `term`; throws TerminalError when there is none.
-TerminalCapabilities load_capabilities(const std::string& term);
+// Loads the entry of `term` for a line of `baud` bits a second (0: unknown, no padding
+// but the mandatory); throws TerminalError when there is none.
+TerminalCapabilities load_capabilities(const std::string& term, int baud = 0);
 
-// A parameterised capability with its parameters filled in (cup, setaf, csr, Ss).
-std::string expand(const std::string& capability, int p1, int p2 = 0);
+// A parameterised capability with its parameters filled in and its padding applied.
+std::string expand(const TerminalCapabilities& caps, const std::string& capability, int p1,
+                   int p2 = 0);
 
 }  // namespace quilan

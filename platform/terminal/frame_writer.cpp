@@ -1,16 +1,49 @@
 #include "platform/terminal/frame_writer.h"
 
 #include <algorithm>
-
-#include "platform/cp437.h"
+#include <map>
+#include <utility>
 
 namespace quilan {
+namespace {
 
-FrameWriter::FrameWriter(TerminalCapabilities caps, ColourMode mode)
-    : caps_(std::move(caps)), mode_(mode) {
-  // Every byte, the control bytes included, has a glyph: nothing of the program's text
-  // can reach the terminal as a control sequence.
-  for (int b = 0; b < 256; ++b) append_utf8(glyphs_[b], cp437_glyph(static_cast<std::uint8_t>(b)));
+// Cells of a run not to be sent that are still written over, when a run goes on past
+// them, rather than moved across: a move costs about this much.
+constexpr int kCellsWorthAMove = 4;
+
+std::string times(const std::string& s, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += s;
+  return out;
+}
+
+void keep_shorter(std::string& best, const std::optional<std::string>& candidate) {
+  if (candidate && candidate->size() < best.size()) best = *candidate;
+}
+
+std::optional<std::string> joined(std::initializer_list<std::optional<std::string>> parts) {
+  std::string out;
+  for (const auto& part : parts) {
+    if (!part) return std::nullopt;
+    out += *part;
+  }
+  return out;
+}
+
+std::optional<std::string> present(const std::string& s) {
+  return s.empty() ? std::nullopt : std::optional<std::string>(s);
+}
+
+}  // namespace
+
+FrameWriter::FrameWriter(TerminalCapabilities caps, ColourMode mode, TextEncoding encoding)
+    : caps_(std::move(caps)), mode_(mode), glyphs_(glyph_table(caps_, encoding)) {
+  uses_alternate_ =
+      std::any_of(glyphs_.begin(), glyphs_.end(), [](const Glyph& g) { return g.alternate; });
+  sgr0_ends_alternate_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos;
+  // A repeat that starts with the character itself can follow any glyph, UTF-8 ones too.
+  const std::string x = expand(caps_, caps_.rep, 'x', 3), y = expand(caps_, caps_.rep, 'y', 3);
+  rep_takes_any_glyph_ = !x.empty() && x[0] == 'x' && y == 'y' + x.substr(1);
 }
 
 void FrameWriter::resize(TerminalSize size) {
@@ -35,6 +68,25 @@ void FrameWriter::forget_terminal_state() {
   cursor_.reset();
   cursor_visible_.reset();
   style_.reset();
+  alternate_.reset();
+  alternate_enabled_ = false;
+}
+
+bool FrameWriter::looks_same(const Cell& a, const Cell& b) const {
+  const Glyph& glyph = glyphs_[a.ch];
+  if (glyph != glyphs_[b.ch]) return false;
+  const TerminalStyle sa = style_of(a.attr, mode_), sb = style_of(b.attr, mode_);
+  return is_blank(glyph) ? blank_look(sa) == blank_look(sb) : sa == sb;
+}
+
+const Cell& FrameWriter::cell(int column, int row) const {
+  return (*target_)[ConsoleModel::index(column, row)];
+}
+
+bool FrameWriter::needs(int column, int row, const std::bitset<kCells>& written) const {
+  if (scrolls_if_written(column, row)) return false;
+  const int i = ConsoleModel::index(column, row);
+  return known_[i] ? !looks_same(sent_[i], cell(column, row)) : repaint_all_ || written[i];
 }
 
 // A terminal with automatic margins but without the VT100's delayed wrap scrolls when its
@@ -44,14 +96,19 @@ bool FrameWriter::scrolls_if_written(int column, int row) const {
   return caps_.am && !caps_.xenl && column == size_.columns && row == size_.rows;
 }
 
-void FrameWriter::move_to(std::string& out, Position p) {
-  if (cursor_ == p) return;
-  out += expand(caps_.cup, p.row - 1, p.column - 1);
-  cursor_ = p;
+bool FrameWriter::wrap_pending(Position p) const {
+  return p.column > kColumns && size_.columns == kColumns;
+}
+
+// Erasing in `style` leaves cells that look `look`: the terminal fills them with the
+// background where it has bce, with its own otherwise, and never in reverse video.
+bool FrameWriter::erases_to(const TerminalStyle& style, BlankLook look) const {
+  return !style.reverse && look == BlankLook{style.bg, false} && (caps_.bce || style.bg < 0);
 }
 
 std::string FrameWriter::frame(ConsoleModel& model) {
   std::string out;
+  target_ = &model.cells();
   const int rows = visible_rows();
   const bool show_cursor =
       model.cursor_shape() != CursorShape::hidden && model.cursor_row() <= rows;
@@ -60,24 +117,13 @@ std::string FrameWriter::frame(ConsoleModel& model) {
     out += caps_.civis;
     cursor_visible_ = false;
   }
-  const auto& written = model.written();
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= kColumns; ++column) {
-      const int i = ConsoleModel::index(column, row);
-      const Cell& cell = model.cells()[i];
-      const bool send = repaint_all_ || (known_[i] ? sent_[i] != cell : written[i]);
-      if (!send || scrolls_if_written(column, row)) continue;
-      move_to(out, {column, row});
-      const TerminalStyle style = style_of(cell.attr, mode_);
-      if (style_ != style) {
-        out += style_change(style_, style, caps_);
-        style_ = style;
-      }
-      out += glyphs_[cell.ch];
-      cursor_ = Position{column + 1, row};
-      sent_[i] = cell;
-      known_.set(i);
-    }
+  // The alternate set is enabled once, and again after a command, which may undo it.
+  if (uses_alternate_ && !alternate_enabled_) {
+    out += caps_.enacs;
+    alternate_enabled_ = true;
+  }
+  if (repaint_all_) clear_screen(out);
+  for (int row = 1; row <= rows; ++row) paint_row(out, row, model.written());
   repaint_all_ = false;
   model.clear_written();
   if (show_cursor) {
@@ -86,6 +132,252 @@ std::string FrameWriter::frame(ConsoleModel& model) {
       out += caps_.cnorm;
       cursor_visible_ = true;
     }
+  }
+  target_ = nullptr;
+  return out;
+}
+
+// The blank that most cells show and that a clear can leave, if any; on a terminal larger
+// than the console, only the terminal's own blank, which the cells around it keep.
+std::optional<Cell> FrameWriter::commonest_erasable_blank() const {
+  const bool larger = size_.columns > kColumns || size_.rows > kRows;
+  std::map<std::pair<int, bool>, std::pair<int, Cell>> counts;
+  for (int row = 1; row <= visible_rows(); ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& c = cell(column, row);
+      const TerminalStyle style = style_of(c.attr, mode_);
+      if (!is_blank(glyphs_[c.ch]) || !erases_to(style, blank_look(style)) ||
+          (larger && style.bg >= 0))
+        continue;
+      auto& entry = counts[{style.bg, style.reverse}];
+      if (entry.first++ == 0) entry.second = c;
+    }
+  std::optional<Cell> best;
+  int most = 0;
+  for (const auto& [look, entry] : counts)
+    if (entry.first > most) {
+      most = entry.first;
+      best = entry.second;
+    }
+  return best;
+}
+
+// The screen cleared to the commonest blank, whose cells then need not be sent.
+void FrameWriter::clear_screen(std::string& out) {
+  known_.reset();
+  if (caps_.clear.empty()) return;
+  // Only the background shows in a blank: the foreground stays the terminal's own.
+  const std::optional<Cell> blank = commonest_erasable_blank();
+  const TerminalStyle style{-1, blank ? style_of(blank->attr, mode_).bg : -1};
+  out += switch_to(style, std::nullopt);
+  take_switch(style, std::nullopt);
+  out += caps_.clear;
+  cursor_ = Position{1, 1};
+  if (!blank) return;
+  for (int row = 1; row <= visible_rows(); ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      const int i = ConsoleModel::index(column, row);
+      sent_[i] = *blank;
+      known_.set(i);
+    }
+}
+
+void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>& written) {
+  for (int column = 1; column <= kColumns; ++column) {
+    if (!needs(column, row, written)) continue;
+    // The run of cells that look like this one; it is painted up to its last cell to be
+    // sent, over the others between unless they are too many.
+    const Cell& first = cell(column, row);
+    const bool cheap_runs = rep_takes_any_glyph_ || is_blank(glyphs_[first.ch]);
+    int run_end = column, last = column;
+    while (run_end < kColumns && !scrolls_if_written(run_end + 1, row) &&
+           looks_same(cell(run_end + 1, row), first) &&
+           (cheap_runs || run_end + 1 - last <= kCellsWorthAMove)) {
+      ++run_end;
+      if (needs(run_end, row, written)) last = run_end;
+    }
+    move_to(out, {column, row});
+    column = paint(out, column, last, run_end, row);
+  }
+}
+
+// Paints the cells from `first` to `last` (all alike, and alike up to `run_end`) the
+// cheapest way: written out, repeated, or erased; returns the last column painted.
+int FrameWriter::paint(std::string& out, int first, int last, int run_end, int row) {
+  const Cell& c = cell(first, row);
+  const Glyph& glyph = glyphs_[c.ch];
+  const int count = last - first + 1;
+  const TerminalStyle style = style_for(c);
+  const std::optional<bool> alternate =
+      is_blank(glyph) ? std::optional<bool>() : std::optional<bool>(glyph.alternate);
+  const std::string change = switch_to(style, alternate);
+  std::string best = change + times(glyph.bytes, count);
+  enum class Way { write, erase_chars, erase_line } way = Way::write;
+  if (rep_takes_any_glyph_ && count > 1)
+    keep_shorter(best, change + glyph.bytes + expand(caps_, caps_.rep, 'x', count).substr(1));
+  std::optional<TerminalStyle> erasing;
+  if (is_blank(glyph)) {
+    const TerminalStyle own = style_of(c.attr, mode_);
+    if (style_ && erases_to(*style_, blank_look(own)))
+      erasing = style_;
+    else if (erases_to(own, blank_look(own)))
+      erasing = own;
+  }
+  if (erasing) {
+    const std::string erase_change = style_change(style_, *erasing, caps_);
+    // Erasing leaves the cursor where it was: the move on costs about a cuf.
+    const std::string on = last < kColumns ? expand(caps_, caps_.cuf, count) : std::string();
+    if (!caps_.ech.empty() &&
+        erase_change.size() + expand(caps_, caps_.ech, count).size() + on.size() < best.size()) {
+      best = erase_change + expand(caps_, caps_.ech, count);
+      way = Way::erase_chars;
+    }
+    if (!caps_.el.empty() && run_end == kColumns && size_.columns == kColumns &&
+        erase_change.size() + caps_.el.size() <= best.size()) {
+      best = erase_change + caps_.el;
+      way = Way::erase_line;
+      last = kColumns;
+    }
+  }
+  out += best;
+  if (way == Way::write)
+    take_switch(style, alternate);
+  else
+    take_switch(*erasing, std::nullopt);
+  for (int column = first; column <= last; ++column) {
+    const int i = ConsoleModel::index(column, row);
+    sent_[i] = cell(column, row);
+    known_.set(i);
+  }
+  if (way == Way::write)
+    advance_past(last, row);
+  else
+    cursor_ = Position{first, row};
+  return last;
+}
+
+// The cell's style; for a blank, whose foreground does not show, the current one where it
+// shows the same, or else the cheaper of its own and the current one on its background.
+TerminalStyle FrameWriter::style_for(const Cell& c) const {
+  const TerminalStyle own = style_of(c.attr, mode_);
+  if (!is_blank(glyphs_[c.ch]) || !style_) return own;
+  if (blank_look(*style_) == blank_look(own)) return *style_;
+  TerminalStyle kept = *style_;
+  kept.bg = own.bg;
+  kept.reverse = own.reverse;
+  return style_change(style_, kept, caps_).size() < style_change(style_, own, caps_).size() ? kept
+                                                                                            : own;
+}
+
+// The alternate character set's state once `style` is set: sgr0 may end it.
+std::optional<bool> FrameWriter::alternate_after(const TerminalStyle& style) const {
+  if (!needs_reset(style_, style) || style_ == style) return alternate_;
+  return sgr0_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
+}
+
+// The bytes that set `style` and, unless it does not matter (empty), the alternate set.
+std::string FrameWriter::switch_to(const TerminalStyle& style,
+                                   std::optional<bool> alternate) const {
+  std::string out = style_change(style_, style, caps_);
+  if (!uses_alternate_ || !alternate) return out;
+  if (alternate_after(style) != alternate) out += *alternate ? caps_.smacs : caps_.rmacs;
+  return out;
+}
+
+void FrameWriter::take_switch(const TerminalStyle& style, std::optional<bool> alternate) {
+  const std::optional<bool> after = alternate_after(style);
+  style_ = style;
+  alternate_ = uses_alternate_ && alternate ? alternate : after;
+}
+
+// Where writing the cells up to `last` leaves the cursor. After the last column it waits
+// to wrap on a terminal with delayed wrap; elsewhere terminals differ (some wrap at once,
+// some stay), so the place counts as unknown.
+void FrameWriter::advance_past(int last, int row) {
+  if (last < kColumns || size_.columns > kColumns)
+    cursor_ = Position{last + 1, row};
+  else if (caps_.am && caps_.xenl)
+    cursor_ = Position{kColumns + 1, row};
+  else
+    cursor_.reset();
+}
+
+void FrameWriter::move_to(std::string& out, Position to) {
+  if (cursor_ == to) return;
+  out += cheapest_move(to);
+  cursor_ = to;
+}
+
+// The shortest of: the absolute move; home, or a carriage return, or nothing, then the
+// moves down or up and right or left (or over the cells between, written again).
+std::string FrameWriter::cheapest_move(Position to) const {
+  std::string best = expand(caps_, caps_.cup, to.row - 1, to.column - 1);
+  keep_shorter(best, joined({present(caps_.home), vertical(1, to.row, true), horizontal(1, to)}));
+  if (!cursor_) return best;
+  const Position from = *cursor_;
+  if (!wrap_pending(from))
+    keep_shorter(
+        best, joined({vertical(from.row, to.row, from.column == 1), horizontal(from.column, to)}));
+  keep_shorter(best,
+               joined({present(caps_.cr), vertical(from.row, to.row, true), horizontal(1, to)}));
+  return best;
+}
+
+// A line feed also returns the carriage where the terminal's output modes add one, so it
+// moves down only from the first column.
+std::optional<std::string> FrameWriter::vertical(int from_row, int to_row,
+                                                 bool at_column_one) const {
+  const int rows = to_row - from_row;
+  if (rows == 0) return std::string();
+  std::optional<std::string> best = present(expand(caps_, caps_.vpa, to_row - 1));
+  const auto consider = [&](const std::optional<std::string>& s) {
+    if (s && (!best || s->size() < best->size())) best = s;
+  };
+  if (rows > 0) {
+    consider(present(expand(caps_, caps_.cud, rows)));
+    if (!caps_.cud1.empty() && (caps_.cud1 != "\n" || at_column_one))
+      consider(times(caps_.cud1, rows));
+  } else {
+    consider(present(expand(caps_, caps_.cuu, -rows)));
+    consider(present(times(caps_.cuu1, -rows)));
+  }
+  return best;
+}
+
+std::optional<std::string> FrameWriter::horizontal(int from_column, Position to) const {
+  const int columns = to.column - from_column;
+  if (columns == 0) return std::string();
+  std::optional<std::string> best = present(expand(caps_, caps_.hpa, to.column - 1));
+  const auto consider = [&](const std::optional<std::string>& s) {
+    if (s && (!best || s->size() < best->size())) best = s;
+  };
+  if (columns > 0) {
+    consider(present(expand(caps_, caps_.cuf, columns)));
+    consider(present(times(caps_.cuf1, columns)));
+    consider(rewritten(from_column, to, best ? best->size() : std::string::npos));
+  } else {
+    consider(present(expand(caps_, caps_.cub, -columns)));
+    consider(present(times(caps_.cub1, -columns)));
+  }
+  return best;
+}
+
+// The cells from `from_column` up to the target written again as they stand, where the
+// terminal shows them so and the current style and character set fit them all.
+std::optional<std::string> FrameWriter::rewritten(int from_column, Position to,
+                                                  std::size_t limit) const {
+  if (!style_ || from_column > kColumns) return std::nullopt;
+  std::string out;
+  for (int column = from_column; column < to.column; ++column) {
+    const int i = ConsoleModel::index(column, to.row);
+    const Cell& c = cell(column, to.row);
+    const Glyph& glyph = glyphs_[c.ch];
+    const TerminalStyle style = style_of(c.attr, mode_);
+    const bool fits = is_blank(glyph)
+                          ? blank_look(style) == blank_look(*style_)
+                          : style == *style_ && (!uses_alternate_ || alternate_ == glyph.alternate);
+    out += glyph.bytes;
+    if (!known_[i] || !looks_same(sent_[i], c) || !fits || out.size() >= limit) return std::nullopt;
   }
   return out;
 }

@@ -1,5 +1,6 @@
-// The cell diff writer: keeps what the terminal shows and sends only what changed, in
-// terminfo's terms. Pure: it produces bytes and leaves writing them to its caller.
+// The cell diff writer: keeps what the terminal shows and sends the fewest bytes that
+// bring it to the console's cells, in terminfo's terms. Pure: it produces bytes and leaves
+// writing them to its caller.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "platform/console_model.h"
 #include "platform/terminal/attribute_style.h"
 #include "platform/terminal/capabilities.h"
+#include "platform/terminal/glyph_table.h"
 
 namespace quilan {
 
@@ -19,7 +21,8 @@ struct TerminalSize {
 
 class FrameWriter {
  public:
-  FrameWriter(TerminalCapabilities caps, ColourMode mode);
+  FrameWriter(TerminalCapabilities caps, ColourMode mode,
+              TextEncoding encoding = TextEncoding::utf8);
 
   void resize(TerminalSize size);
   TerminalSize size() const { return size_; }
@@ -33,31 +36,60 @@ class FrameWriter {
   // A command has written over the terminal: its cells are no longer known. From now on
   // a cell is sent when the program writes it, even with the value it had before.
   void command_ran();
-  // Everything is sent again (after a resize, or when the program continues after a stop).
+  // The screen is cleared and everything sent again (after a resize, or when the program
+  // continues after a stop).
   void repaint();
 
   const TerminalCapabilities& capabilities() const { return caps_; }
 
  private:
+  // Column kColumns + 1 is past the console's last column: on a terminal of its width
+  // with delayed wrap, the cursor is still on the last column, a wrap pending.
   struct Position {
     int column, row;
     friend bool operator==(const Position&, const Position&) = default;
   };
-  void move_to(std::string& out, Position p);
+  const Cell& cell(int column, int row) const;
+  bool looks_same(const Cell& a, const Cell& b) const;
+  bool needs(int column, int row, const std::bitset<kCells>& written) const;
   bool scrolls_if_written(int column, int row) const;
+  bool wrap_pending(Position p) const;
+  bool erases_to(const TerminalStyle& style, BlankLook look) const;
+
+  void clear_screen(std::string& out);
+  std::optional<Cell> commonest_erasable_blank() const;
+  void paint_row(std::string& out, int row, const std::bitset<kCells>& written);
+  int paint(std::string& out, int first, int last, int run_end, int row);
+  TerminalStyle style_for(const Cell& cell) const;
+  std::optional<bool> alternate_after(const TerminalStyle& style) const;
+  std::string switch_to(const TerminalStyle& style, std::optional<bool> alternate) const;
+  void take_switch(const TerminalStyle& style, std::optional<bool> alternate);
+  void advance_past(int last, int row);
+
+  void move_to(std::string& out, Position to);
+  std::string cheapest_move(Position to) const;
+  std::optional<std::string> vertical(int from_row, int to_row, bool at_column_one) const;
+  std::optional<std::string> horizontal(int from_column, Position to) const;
+  std::optional<std::string> rewritten(int from_column, Position to, std::size_t limit) const;
   void forget_terminal_state();
 
   TerminalCapabilities caps_;
   ColourMode mode_;
   TerminalSize size_;
-  std::array<std::string, 256> glyphs_;
+  GlyphTable glyphs_;
+  bool uses_alternate_ = false;
+  bool sgr0_ends_alternate_ = false;
+  bool rep_takes_any_glyph_ = false;
 
+  const Grid* target_ = nullptr;  // the model's cells, during a frame
   Grid sent_{};
   std::bitset<kCells> known_;
   bool repaint_all_ = true;
   std::optional<Position> cursor_;
   std::optional<bool> cursor_visible_;
   std::optional<TerminalStyle> style_;
+  std::optional<bool> alternate_;
+  bool alternate_enabled_ = false;  // enacs sent
 };
 
 }  // namespace quilan

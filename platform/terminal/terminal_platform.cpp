@@ -14,6 +14,7 @@
 
 #include "platform/command_runner.h"
 #include "platform/drives.h"
+#include "platform/terminal/output_encoding.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/tty.h"
 
@@ -36,12 +37,15 @@ termios terminal_modes() {
   return t;
 }
 
-FrameWriter terminal_writer() {
-  const char* term = std::getenv("TERM");
-  TerminalCapabilities caps = load_capabilities(term ? term : "");
+// The terminal's entry, padded for the line's speed, in the colours and the character
+// set the terminal and the user's locale allow.
+FrameWriter terminal_writer(const termios& modes) {
+  const char* term_variable = std::getenv("TERM");
+  const std::string term = term_variable ? term_variable : "";
+  TerminalCapabilities caps = load_capabilities(term, line_speed(cfgetospeed(&modes)));
   const char* no_color = std::getenv("NO_COLOR");
   const ColourMode mode = colour_mode(caps, no_color != nullptr && *no_color != '\0');
-  return FrameWriter(std::move(caps), mode);
+  return FrameWriter(std::move(caps), mode, output_encoding(term, STDOUT_FILENO));
 }
 
 TerminalSize current_size(const TerminalCapabilities& caps) {
@@ -105,16 +109,15 @@ tm local_now(long* hundredths) {
 
 TerminalPlatform::TerminalPlatform()
     : normal_(terminal_modes()),
-      writer_(terminal_writer()),
+      writer_(terminal_writer(normal_)),
       decoder_(key_bindings(writer_.capabilities()), normal_.c_cc[VERASE],
                escape_delay_from(std::getenv("ESCDELAY")), locale_input_encoding()) {
   const TerminalSize size = current_size(writer_.capabilities());
   if (too_small(size)) throw TerminalError(size_message(size));
   install_signal_handlers(STDIN_FILENO, normal_);
-  take_size();
-  // The first frame is sent whole, on a cleared screen: nothing of what stood before
+  // The first frame, like every repaint, clears the screen: nothing of what stood before
   // shows beside or below the console.
-  pending_ += writer_.capabilities().clear;
+  take_size();
   enter_program_mode();
 }
 
@@ -141,9 +144,9 @@ std::string TerminalPlatform::leave_bytes(int column, int row, int scrolling_row
   const TerminalCapabilities& caps = writer_.capabilities();
   std::string out;
   // Setting the scrolling region also homes the cursor: it comes before the move.
-  if (writer_.size().rows > kRows) out += expand(caps.csr, 0, scrolling_rows - 1);
+  out += expand(caps, caps.csr, 0, std::min(scrolling_rows, writer_.size().rows) - 1);
   out += caps.sgr0;
-  out += expand(caps.cup, std::min(row, writer_.size().rows) - 1, column - 1);
+  out += expand(caps, caps.cup, std::min(row, writer_.size().rows) - 1, column - 1);
   out += caps.cnorm + caps.Se + caps.rmkx;
   return out;
 }
@@ -151,7 +154,7 @@ std::string TerminalPlatform::leave_bytes(int column, int row, int scrolling_row
 void TerminalPlatform::enter_program_mode() {
   set_modes(STDIN_FILENO, program_modes(normal_), "put the terminal in program mode");
   const TerminalCapabilities& caps = writer_.capabilities();
-  pending_ += caps.smkx + expand(caps.Ss, kUnderlineCursor);
+  pending_ += caps.smkx + expand(caps, caps.Ss, kUnderlineCursor);
 }
 
 // After a resize everything is sent again; on a terminal too small for the console a
@@ -211,12 +214,8 @@ void TerminalPlatform::settle_keys() {
 void TerminalPlatform::act_on_keys() {
   if (too_small_) decoder_.discard_keys();
   if (decoder_.take_bell()) pending_ += writer_.capabilities().bel;
-  if (decoder_.take_repaint()) {
-    // On a cleared screen, as after a resize: whatever else wrote there is gone.
-    const TerminalCapabilities& caps = writer_.capabilities();
-    pending_ += caps.sgr0 + caps.clear;
-    take_size();
-  }
+  // The repaint clears the screen, as after a resize: whatever else wrote there is gone.
+  if (decoder_.take_repaint()) take_size();
 }
 
 bool TerminalPlatform::key_waiting() {
@@ -317,8 +316,8 @@ int TerminalPlatform::run_command(const char* line) {
     if (const int sig = during_command.ending_signal()) end_as_signalled(sig);
   }
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) make_blocking(fd);
-  pending_ +=
-      command_modes_bytes() + expand(writer_.capabilities().csr, 0, writer_.size().rows - 1);
+  const TerminalCapabilities& caps = writer_.capabilities();
+  pending_ += command_modes_bytes() + expand(caps, caps.csr, 0, writer_.size().rows - 1);
   enter_program_mode();
   writer_.command_ran();
   // A stop and continue during the command was the command's: nothing to repaint.

@@ -54,8 +54,8 @@ class TerminalPlatform : public Platform {
   void take_size();
   void enter_program_mode();
   // The bytes that give the terminal back its normal renditions, cursor shape and
-  // visibility and keypad, with the cursor at (column, row) and, on a terminal taller
-  // than the console, a scrolling region of `scrolling_rows` rows.
+  // visibility and keypad, with the cursor at (column, row) and a scrolling region of
+  // `scrolling_rows` rows (at most the terminal's).
   std::string leave_bytes(int column, int row, int scrolling_rows) const;
   // The bytes that switch off what a command may have left on: the alternate screen,
   // origin mode, mouse reports, insert mode and the alternate character set; and switch

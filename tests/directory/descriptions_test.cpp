@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 
 namespace quilan {
@@ -128,9 +129,9 @@ TEST_F(Descriptions, ReadNoMoreRowsThanTheHeaderCounts) {
 // The rows come in blocks: a scan of thousands of rows costs a few system calls.
 TEST_F(Descriptions, ReadTheTableInLargeBlocks) {
   std::vector<QueueRow> rows;
-  for (int q = 0; q < 5000; ++q) rows.push_back(row("Q" + std::to_string(10000 + q)));
+  for (int q = 0; q < 5000; ++q) rows.push_back(row(std::to_string(10000 + q)));
   reset_table_read_counts();
-  EXPECT_EQ(descriptions({"Q14999"}, rows), std::vector<std::string>{of("Q14999")});
+  EXPECT_EQ(descriptions({"14999"}, rows), std::vector<std::string>{of("14999")});
   const TableReadCounts counts = table_read_counts();
   EXPECT_GE(counts.requests, 5000u);
   // 5,000 rows of 68 bytes are 340,000 bytes; the headers and the lookup cost a few more.

@@ -6,8 +6,10 @@
 #include <numeric>
 
 #include "directory/directory_state.h"
+#include "platform/files.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 
 namespace quilan {
@@ -30,7 +32,7 @@ std::string queue_of_row(int r) {
 std::vector<PrinterRow> rows_with(const std::string& login, int first, int last, int n) {
   std::vector<PrinterRow> rows;
   for (int r = 0; r < n; ++r) {
-    const std::string other = (r < first ? "!" : "~") + std::to_string(r);
+    const std::string other = test::numbered(std::string(1, r < first ? '!' : '~'), r);
     rows.push_back({r >= first && r <= last ? login : other, queue_of_row(r)});
   }
   return rows;
@@ -141,11 +143,26 @@ TEST_F(Lookup, AnEmptyTableReadsNoRow) {
 
 TEST_F(Lookup, NeverMakesMoreThan32767Turns) {
   std::vector<PrinterRow> rows;
-  for (int r = 0; r < 40000; ++r) rows.push_back({"AA" + std::to_string(r), "Q"});
+  for (int r = 0; r < 40000; ++r) rows.push_back({test::numbered("AA", r), "Q"});
   write(rows);
   const RowReads reads(40, kPrinterHeader);
   EXPECT_TRUE(test::shown_to("AZZ").names.empty());
   EXPECT_EQ(reads.rows().size(), 32767u);
+}
+
+// The rows come in large blocks behind the row-at-a-time reads: a login with no rows in
+// 32,767, stepping back and forth across block boundaries until its turns run out, costs
+// a few dozen system calls.
+TEST_F(Lookup, ReadsTheTableInLargeBlocks) {
+  std::vector<PrinterRow> rows;
+  for (int r = 0; r < 32767; ++r) rows.push_back({test::numbered(r < 16000 ? "AB" : "ZZ", r), "Q"});
+  write(rows);
+  const RowReads reads(40, kPrinterHeader);
+  reset_table_read_counts();
+  EXPECT_TRUE(test::shown_to("LAB7").names.empty());
+  EXPECT_EQ(reads.rows().size(), 32767u);
+  // 32,767 rows of 40 bytes are 40 blocks of 32 KiB; the steps back cross a boundary or two.
+  EXPECT_LE(table_read_counts().system_reads, 60u);
 }
 
 // The same lookup on tables that python3-dbf wrote, a deleted row among them.

@@ -10,6 +10,7 @@
 #include "directory/directory_state.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 
 namespace quilan {
@@ -122,7 +123,7 @@ TEST_F(AnyBytes, RandomDamage) {
     if (round % 3 == 0) target.resize(random() % target.size());
     dir.write("printer.dbf", p);
     dir.write("queues.dbf", q);
-    look_up_everyone("round " + std::to_string(round));
+    look_up_everyone(test::numbered("round ", round));
   }
 }
 

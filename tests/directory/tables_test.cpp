@@ -15,6 +15,7 @@
 #include "platform/virtual_console.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,6 +28,15 @@ using test::TempDir;
 
 const std::vector<std::pair<std::string, std::vector<std::string>>> kSite = {
     {"LAB7", {"LAB7_LASER", "LAB7_DOT", "LAB7_COLOR"}}};
+
+// One row of a frame's cells: its left edge, what lies between, its right edge. Built by
+// appending: GCC 12's optimiser warns falsely (-Wrestrict) of `"\xBA" + std::string&&`.
+std::string framed(char left, const std::string& inside, char right) {
+  std::string row(1, left);
+  row += inside;
+  row += right;
+  return row;
+}
 
 // A process of its own that holds a POSIX write lock on a file until it is destroyed.
 class WriteLockHolder {
@@ -80,13 +90,14 @@ class Tables : public ::testing::Test {
     EXPECT_EQ(said, for_stderr);
     const Grid& grid = vc.screen().cells();
     const std::string inside(59, ' ');
-    const std::string text = "  Required file  " + name + " doesn't exist.";
+    const std::string text = std::string("  Required file  ") + name + " doesn't exist.";
     const std::string ending = "  Please call the Help Desk.  Program is ending.";
-    EXPECT_EQ(test::cells_bytes(grid, 20, 3, 63), "\xC9" + std::string(59, '\xCD') + "\xBB");
-    EXPECT_EQ(test::cells_bytes(grid, 21, 3, 63), "\xBA" + (text + inside).substr(0, 59) + "\xBA");
+    EXPECT_EQ(test::cells_bytes(grid, 20, 3, 63), framed('\xC9', std::string(59, '\xCD'), '\xBB'));
+    EXPECT_EQ(test::cells_bytes(grid, 21, 3, 63),
+              framed('\xBA', (text + inside).substr(0, 59), '\xBA'));
     EXPECT_EQ(test::cells_bytes(grid, 22, 3, 63),
-              "\xBA" + (ending + inside).substr(0, 59) + "\xBA");
-    EXPECT_EQ(test::cells_bytes(grid, 23, 3, 63), "\xC8" + std::string(59, '\xCD') + "\xBC");
+              framed('\xBA', (ending + inside).substr(0, 59), '\xBA'));
+    EXPECT_EQ(test::cells_bytes(grid, 23, 3, 63), framed('\xC8', std::string(59, '\xCD'), '\xBC'));
     for (int row = 20; row <= 23; ++row)
       EXPECT_NE(test::row_attrs(grid, row).find("3-63:31"), std::string::npos) << test::dump(grid);
     EXPECT_NE(test::rtrim(test::row_text(grid, 1)), "") << "the title was cleared";
@@ -215,7 +226,7 @@ TEST_F(Tables, HeaderPrefixesAreReadByteForByte) {
   };
   for (const Case c : {Case{13, 113, 13, 26}, Case{26, 126, 12, 13}, Case{0x1A0D, 26, 1, 26}}) {
     std::vector<test::PrinterRow> rows;
-    for (int r = 0; r < c.rows; ++r) rows.push_back({"AAA" + std::to_string(r), "Q"});
+    for (int r = 0; r < c.rows; ++r) rows.push_back({test::numbered("AAA", r), "Q"});
     std::string bytes = test::printer_table(rows);
     bytes[1] = static_cast<char>(c.year);
     bytes[2] = static_cast<char>(c.month);

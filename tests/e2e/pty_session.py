@@ -21,9 +21,8 @@ import termios
 import time
 import unittest
 
-import pyte
 
-from terminal_screen import ALTERNATE_SCREEN, ConsoleScreen
+from terminal_screen import ALTERNATE_SCREEN, ConsoleScreen, ConsoleStream
 
 BINARY = os.environ.get("QUILAN3_BINARY", "")
 NETUTILS = os.environ.get("QUILAN_NETUTILS", "")
@@ -46,6 +45,12 @@ def key(term, capability, *parameters):
 
 
 @functools.lru_cache(maxsize=None)
+def has_flag(term, capability):
+    """Whether the terminal's entry has a boolean capability."""
+    return subprocess.run(["tput", "-T", term, capability], capture_output=True).returncode == 0
+
+
+@functools.lru_cache(maxsize=None)
 def sample_server():
     """The sample site's print server, started on first use and stopped when the run ends."""
     folder = tempfile.mkdtemp(prefix="quilan3-cups-")
@@ -60,6 +65,12 @@ def as_user(uid):
     if os.getuid() != 0:
         return []
     return ["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid, "--clear-groups"]
+
+
+def give_to(path, uid):
+    """Makes a folder the unprivileged user's, where `as_user` runs programs as that user."""
+    if as_user(uid):
+        os.chown(path, uid, uid)
 
 
 def set_size(fd, columns, rows):
@@ -80,7 +91,7 @@ class Session:
         self.state_dir = tempfile.mkdtemp(prefix="quilan3-state-")
         command = command or [BINARY]
         if uid is not None:
-            os.chown(self.state_dir, uid, uid)
+            give_to(self.state_dir, uid)
             command = as_user(uid) + command
         self.master, self.slave = pty.openpty()
         set_size(self.slave, columns, rows)
@@ -104,8 +115,8 @@ class Session:
                                         stderr=slave, cwd=cwd, env=env,
                                         preexec_fn=own_terminal, pass_fds=pass_fds)
         self.raw = bytearray()
-        self.screen = ConsoleScreen(columns, rows)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = ConsoleScreen(columns, rows, bce=has_flag(term, "bce"))
+        self.stream = ConsoleStream(self.screen, utf8="UTF-8" in env["LANG"])
 
     # Output.
 

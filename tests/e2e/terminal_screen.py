@@ -5,10 +5,18 @@ pyte records no blink and folds the bright colours into bold; this screen keeps 
 renditions: foreground and background as colour numbers (None for the terminal's own),
 bold, blink and reverse.
 
+Erasing leaves blanks in the background colour where the terminal has bce (in its own
+otherwise) and no other rendition, as real terminals do; a blank's foreground shows
+nothing, so a blank cell reads back as its background alone ("_1", "_?" in the
+terminal's own, "R_" reversed with mono). REP (CSI n b) repeats the last character.
+Under a locale other than UTF-8 the stream reads single bytes and honours the character
+set switches (SO, SI, ESC ( 0, ESC ) 0).
+
 Run as a program it replays a file of terminal bytes and prints the screen as the unit
 tests of the frame writer read it:
-    terminal_screen.py --columns 80 --rows 25 --colours 16|8|mono BYTES_FILE
-prints one line of text a row, then one line of attribute runs a row
+    terminal_screen.py --columns 80 --rows 25 --colours 16|8|mono [--no-bce] [--seven-bit]
+        BYTES_FILE...
+prints for each file one line of text a row, then one line of attribute runs a row
 ("1-4:1E 5-80:4F", "??" for a cell in the terminal's own colours; with mono, the runs
 name the renditions: "1-80:-", "1-3:R", "4-9:BK"), then "cursor COLUMN ROW shown|hidden".
 """
@@ -33,13 +41,64 @@ SWITCHES = {1: ("bold", True), 22: ("bold", False), 5: ("blink", True), 25: ("bl
 COLOUR_RANGES = ((30, "fg", 0), (40, "bg", 0), (90, "fg", 8), (100, "bg", 8))
 
 
+class ConsoleStream(pyte.ByteStream):
+    """pyte's stream with REP, and single bytes with character sets when not UTF-8."""
+
+    csi = dict(pyte.ByteStream.csi, b="repeat_last_character")
+
+    def __init__(self, screen, utf8=True):
+        super().__init__(screen)
+        if not utf8:
+            self.select_other_charset("@")
+
+
 class ConsoleScreen(pyte.Screen):
     """pyte's screen with renditions of its own, kept in each cell's `fg` field."""
 
-    def __init__(self, columns, lines):
+    def __init__(self, columns, lines, bce=True):
         super().__init__(columns, lines)
+        self.bce = bce
         self.rendition = PLAIN
+        self.last_character = None
         self._apply()
+
+    def draw(self, data):
+        if data:
+            self.last_character = data[-1]
+        super().draw(data)
+
+    def repeat_last_character(self, count=1, **_):
+        if self.last_character is not None:
+            self.draw(self.last_character * max(count, 1))
+
+    # pyte erases only the cells it has stored and gives them every rendition.
+
+    def _erased(self):
+        bg = self.rendition.bg if self.bce else None
+        return self.cursor.attrs._replace(data=" ", fg=PLAIN._replace(bg=bg))
+
+    def _erase(self, y, columns):
+        self.dirty.add(y)
+        line = self.buffer[y]
+        for x in columns:
+            line[x] = self._erased()
+
+    def erase_characters(self, count=None):
+        self._erase(self.cursor.y, range(self.cursor.x,
+                                         min(self.cursor.x + (count or 1), self.columns)))
+
+    def erase_in_line(self, how=0, private=False):
+        columns = {0: range(self.cursor.x, self.columns), 1: range(self.cursor.x + 1),
+                   2: range(self.columns)}[how]
+        self._erase(self.cursor.y, columns)
+
+    def erase_in_display(self, how=0, private=False):
+        rows = {0: range(self.cursor.y + 1, self.lines), 1: range(self.cursor.y),
+                2: range(self.lines), 3: range(self.lines)}[how]
+        for y in rows:
+            self._erase(y, range(self.columns))
+        if how in (0, 1):
+            self.erase_in_line(how)
 
     def reset(self):
         super().reset()
@@ -95,9 +154,17 @@ class ConsoleScreen(pyte.Screen):
         coloured = r.fg is not None or r.bg is not None
         return (flags or "-") + ("C" if coloured else "")
 
+    def blank_label(self, column, row, colours):
+        r = self.rendition_at(column, row)
+        if colours == "mono":
+            return "R_" if r.reverse else "-"
+        return "_?" if r.bg is None or r.bg > 7 else "_%X" % DOS_OF_ANSI[r.bg]
+
     def attribute_runs(self, row, colours):
         """Columns of a row as runs of one attribute: "1-4:1E 5-80:4F"."""
         def label(column):
+            if self.buffer[row - 1][column - 1].data == " ":
+                return self.blank_label(column, row, colours)
             if colours == "mono":
                 return self.mono_flags(column, row)
             a = self.attribute_at(column, row, colours)
@@ -125,16 +192,19 @@ def main():
     parser.add_argument("--columns", type=int, default=80)
     parser.add_argument("--rows", type=int, default=25)
     parser.add_argument("--colours", type=colours_argument, default=16)
-    parser.add_argument("bytes_file")
+    parser.add_argument("--no-bce", dest="bce", action="store_false")
+    parser.add_argument("--seven-bit", dest="utf8", action="store_false")
+    parser.add_argument("bytes_files", nargs="+", help="each replayed on a screen of its own")
     args = parser.parse_args()
-    screen = ConsoleScreen(args.columns, args.rows)
-    with open(args.bytes_file, "rb") as f:
-        pyte.ByteStream(screen).feed(f.read())
-    for row in range(1, args.rows + 1):
-        print(screen.text(row))
-    for row in range(1, args.rows + 1):
-        print(screen.attribute_runs(row, args.colours))
-    print(screen.cursor_line())
+    for name in args.bytes_files:
+        screen = ConsoleScreen(args.columns, args.rows, bce=args.bce)
+        with open(name, "rb") as f:
+            ConsoleStream(screen, utf8=args.utf8).feed(f.read())
+        for row in range(1, args.rows + 1):
+            print(screen.text(row))
+        for row in range(1, args.rows + 1):
+            print(screen.attribute_runs(row, args.colours))
+        print(screen.cursor_line())
 
 
 if __name__ == "__main__":

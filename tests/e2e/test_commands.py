@@ -67,6 +67,18 @@ class Commands(SessionTest):
                 if not_made:
                     self.assertFalse(os.path.exists(os.path.join(work, not_made)))
 
+    def test_a_typed_name_reaches_the_utility_in_the_locales_encoding(self):
+        folder = self.utilities()
+        folder.add("capture", '#!/bin/sh\nprintf "%s\\n" "$@" > {log}\n')
+        s = self.session(path_first=folder.path)
+        s.wait_for_menu()
+        s.send("1résumé.txt\r".encode())
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+        with open(folder.log, "rb") as f:
+            words = f.read().split(b"\n")
+        self.assertEqual(words[0], b"/cr=")
+        self.assertEqual(words[1][1:], ":résumé.txt".encode())
+
     def test_an_install_under_any_prefix_finds_its_own_utilities_after_path(self):
         prefix = tempfile.mkdtemp(prefix="quilan3-prefix-")
         self.addCleanup(shutil.rmtree, prefix)

@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from pty_session import (EXAMPLES, NETUTILS, WAIT, PrintServer, SessionTest, as_user,
+from pty_session import (EXAMPLES, NETUTILS, WAIT, PrintServer, SessionTest, as_user, give_to,
                          site_queues)
 from print_server import Queue
 
@@ -51,7 +51,7 @@ class User:
         self.name, self.uid = name, USERS[name]
         self.home = tempfile.mkdtemp(prefix="quilan3-%s-" % name)
         test.addCleanup(shutil.rmtree, self.home, True)
-        os.chown(self.home, self.uid, self.uid)
+        give_to(self.home, self.uid)
 
     def env(self, **changes):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,

@@ -121,7 +121,9 @@ class Screens(SessionTest):
         s.send(b"1")
         s.wait_for_text(14, "Enter the name of a file to capture your printing:")
         s.send(b"test1.scr\r")
-        self.assertEqual(s.wait_exit(), 0, s.dump())
+        # The utility records the request but cannot redirect printing, and says so with
+        # status 1, which the menu passes on.
+        self.assertEqual(s.wait_exit(), 1, s.dump())
         self.assertEqual(s.capture_state(), ["file C:test1.scr"])
         self.assertTrue(any("Printing is not redirected to C:test1.scr" in s.text(r)
                             for r in (23, 24, 25)), s.dump())

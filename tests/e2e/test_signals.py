@@ -9,14 +9,23 @@ import unittest
 from pty_session import BINARY, WAIT, SessionTest, set_size, stty_state
 from utilities import UtilityFolder
 
-# Reports that it has started, then on the signal that it ended, after a while.
+# Leaves a scrolling region, reports that it has started, then on the signal that it
+# ended, after a while.
 WAITS_FOR_A_SIGNAL = """#!/bin/sh
+printf '\\033[5;10r'
 for sig in TERM HUP; do
   trap "echo got-$sig >> {log}; sleep 0.5; echo ended >> {log}; exit 0" $sig
 done
 echo started >> {log}
 while :; do sleep 0.05; done
 """
+
+
+def hang_up(session):
+    """Lets go of the last hold on the terminal's master side, as a closed window does."""
+    null = os.open(os.devnull, os.O_RDONLY)
+    os.dup2(null, session.master)
+    os.close(null)
 
 
 class Signals(SessionTest):
@@ -27,7 +36,9 @@ class Signals(SessionTest):
     def test_a_fault_gives_the_terminal_back_then_takes_its_own_course(self):
         for sig in (signal.SIGSEGV, signal.SIGABRT, signal.SIGBUS):
             with self.subTest(signal=sig.name):
-                s = self.session()
+                # In a sanitizer build its own report would come in place of the signal's
+                # action: that action is what is tested here.
+                s = self.session(extra_env={"ASAN_OPTIONS": "handle_segv=0:handle_sigbus=0"})
                 s.wait_for_menu()
                 s.process.send_signal(sig)
                 # Ended by the signal itself, not by an exit: a core is written where the
@@ -53,6 +64,23 @@ class Signals(SessionTest):
                 self.assertEqual(s.wait_exit(), 128 + sig, s.dump())
                 self.assertEqual(folder.logged()[-1], "ended")
                 self.assert_terminal_given_back(s)
+                margins = s.screen.margins
+                self.assertTrue(margins is None or (margins.top, margins.bottom) == (0, 24),
+                                margins)
+
+    def test_a_hangup_during_a_command_reaches_it_and_the_end_waits_for_it(self):
+        # Run as the session's leader (as a remote login may run it), the program is the
+        # only process that the terminal's hangup signals: the command hears of it from it.
+        folder = UtilityFolder()
+        self.addCleanup(folder.remove)
+        folder.add("pconsole", WAITS_FOR_A_SIGNAL)
+        s = self.session(path_first=folder.path)
+        s.wait_for_menu()
+        s.send(b"4")
+        s.wait_for(lambda s: folder.logged() == ["started"], "the command started")
+        hang_up(s)
+        self.assertEqual(s.process.wait(timeout=WAIT), 128 + signal.SIGHUP)
+        self.assertEqual(folder.logged(), ["started", "got-HUP", "ended"])
 
     def test_a_signal_ends_the_program_on_a_terminal_that_stopped_reading(self):
         s = self.session()
@@ -80,9 +108,7 @@ class Signals(SessionTest):
         s = self.session(command=["sh", "-c", "trap '' HUP; exec \"$0\" 2>\"$1\"", BINARY,
                                   errors.name])
         s.wait_for_menu()
-        null = os.open(os.devnull, os.O_RDONLY)
-        os.dup2(null, s.master)  # the last hold on the terminal's master side goes
-        os.close(null)
+        hang_up(s)
         self.assertEqual(s.process.wait(timeout=WAIT), 128 + signal.SIGHUP)
         self.assertEqual(open(errors.name).read(),
                          "quilan3: cannot give the terminal back its modes: Input/output error\n")

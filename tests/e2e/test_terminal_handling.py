@@ -108,10 +108,11 @@ class TerminalHandling(SessionTest):
         while time.monotonic() < end:
             reads += s.pump(0.05)
         sent = bytes(s.raw[start:])
-        # A move on row 2, the colours where they change and the changed characters of the
-        # time, once a second; a pass of the clock (a dozen a second) in which the time did
-        # not change sends nothing.
-        self.assertRegex(sent, rb"\A(\x1b\[2;\d+H(\x1b\[[0-9;]*m)*[0-9:apm ]+)*\Z")
+        # A move on row 2 (absolute, or back along it), the colours where they change and
+        # the changed characters of the time, once a second; a pass of the clock (a dozen a
+        # second) in which the time did not change sends nothing.
+        self.assertRegex(sent, rb"\A((\x1b\[2;\d+H|\x08+|\x1b\[\d*[DG])(\x1b\[[0-9;]*m)*"
+                               rb"[0-9:apm ]+)*\Z")
         self.assertLessEqual(reads, 5, sent)
 
     def shrunk_menu(self):

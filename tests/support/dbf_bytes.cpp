@@ -51,6 +51,11 @@ std::string padded(const std::string& text, std::size_t width) {
   return text + std::string(width - text.size(), ' ');
 }
 
+// A row's deletion flag.
+std::string flag(bool deleted) {
+  return std::string(1, deleted ? '*' : ' ');
+}
+
 std::string name_key(const std::string& name) {
   std::string key = padded(name, 27).substr(0, 18);
   for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -62,14 +67,14 @@ std::string name_key(const std::string& name) {
 std::string printer_table(const std::vector<PrinterRow>& rows) {
   std::vector<std::string> bytes;
   for (const PrinterRow& r : rows)
-    bytes.push_back((r.deleted ? "*" : " ") + padded(r.user_name, 12) + padded(r.que_name, 27));
+    bytes.push_back(flag(r.deleted) + padded(r.user_name, 12) + padded(r.que_name, 27));
   return table({{"USER_NAME", 12}, {"QUE_NAME", 27}}, bytes);
 }
 
 std::string queues_table(const std::vector<QueueRow>& rows) {
   std::vector<std::string> bytes;
   for (const QueueRow& r : rows)
-    bytes.push_back((r.deleted ? "*" : " ") + padded(r.location, 4) + padded(r.message, 36) +
+    bytes.push_back(flag(r.deleted) + padded(r.location, 4) + padded(r.message, 36) +
                     padded(r.que_name, 27));
   return table({{"LOCATION", 4}, {"MESSAGE", 36}, {"QUE_NAME", 27}}, bytes);
 }
@@ -92,7 +97,8 @@ void write_site(const std::string& dir,
   std::vector<QueueRow> described;
   int n = 0;
   for (const auto& [key, q] : queues)
-    described.push_back({"L" + std::to_string(++n), "Message of " + q, q});
+    described.push_back(
+        {std::string(1, 'L') + std::to_string(++n), std::string("Message of ") + q, q});
   std::ofstream(dir + "/printer.dbf", std::ios::binary) << printer_table(printers);
   std::ofstream(dir + "/queues.dbf", std::ios::binary) << queues_table(described);
 }

@@ -26,9 +26,10 @@ int show(const Connection& connection, const CaptureRecord& record) {
     std::printf("Its options: %s\n", options.c_str());
   if (target.why == PrintTarget::Why::capture && !record.recorded.empty())
     std::printf("Recorded only, not applied by CUPS: %s.\n",
-                recorded_words(record.recorded).c_str());
+                printable(recorded_words(record.recorded)).c_str());
   if (!record.file.empty())
-    std::printf("Asked to capture into %s, which CUPS cannot do.\n", record.file.c_str());
+    std::printf("Asked to capture into %s, which CUPS cannot do.\n",
+                printable(record.file).c_str());
   return 0;
 }
 

@@ -5,21 +5,32 @@
 namespace quilan::netutils {
 namespace {
 
-// The length of the UTF-8 sequence that starts at `at`, or 0 when it is not one that
-// shows a character (a stray or overlong byte, a C1 control).
+// Well-formed UTF-8 that shows a character: by lead byte, the sequence's length and the
+// range of its second byte (which rules out overlong forms, surrogates, code points past
+// U+10FFFF and the C1 controls U+0080 to U+009F).
+struct Sequence {
+  unsigned char lead_low, lead_high;
+  std::size_t length;
+  unsigned char second_low, second_high;
+};
+constexpr Sequence kSequences[] = {
+    {0xC2, 0xC2, 2, 0xA0, 0xBF}, {0xC3, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+// The length of the sequence that starts at `at`, or 0 when it is none of those.
 std::size_t sequence_length(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned lead = byte(at);
-  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                             : lead >= 0xE0                 ? 3
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                            : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-  if (lead == 0xC2 && byte(at + 1) < 0xA0) return 0;  // C1 controls
-  if ((lead == 0xE0 && byte(at + 1) < 0xA0) || (lead == 0xF0 && byte(at + 1) < 0x90)) return 0;
-  return length;
+  for (const Sequence& s : kSequences) {
+    if (byte(at) < s.lead_low || byte(at) > s.lead_high) continue;
+    if (at + s.length > text.size() || byte(at + 1) < s.second_low || byte(at + 1) > s.second_high)
+      return 0;
+    for (std::size_t i = 2; i < s.length; ++i)
+      if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    return s.length;
+  }
+  return 0;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ from dataclasses import dataclass, field
 # How long each part may take to come up before the start counts as failed.
 READY_SECONDS = 10.0
 POLL_SECONDS = 0.002
+START_ATTEMPTS = 3
 
 SINK_NAME = "sink"
 SINK_COMMAND = """#!/bin/sh
@@ -150,6 +151,16 @@ class PrintServer:
         return {"CUPS_SERVER": self.socket, "CUPS_SERVERROOT": os.path.join(self.folder, "etc")}
 
     def start(self):
+        """Starts the server; a second and third time if a part did not come up (the sink's
+        port, free when picked, may have been taken before the sink bound it)."""
+        for attempt in range(START_ATTEMPTS):
+            try:
+                return self.start_once()
+            except RuntimeError:
+                if attempt + 1 == START_ATTEMPTS:
+                    raise
+
+    def start_once(self):
         self.write_files()
         bus = self.spawn(["dbus-daemon", "--config-file=" + self.path("bus.conf"), "--nofork",
                           "--nopidfile"])

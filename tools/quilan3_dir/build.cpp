@@ -1,102 +1,191 @@
 #include "tools/quilan3_dir/build.h"
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "tools/quilan3_dir/check.h"
-#include "tools/quilan3_dir/coverage.h"
 #include "tools/quilan3_dir/dbf_writer.h"
+#include "tools/quilan3_dir/folder_lock.h"
 #include "tools/quilan3_dir/open_table.h"
 #include "tools/quilan3_dir/pending_file.h"
 #include "tools/quilan3_dir/report.h"
+#include "tools/quilan3_dir/table_rows.h"
+#include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {
 namespace {
 
-struct Rows {
-  std::string login;
-  std::size_t first, last;
-};
+// The logins a refusal names one by one; the rest are counted.
+constexpr std::size_t kNamedLogins = 10;
 
-std::vector<Rows> rows_of_logins(const std::vector<PrinterLine>& sorted) {
-  std::vector<Rows> logins;
-  for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (logins.empty() || logins.back().login != sorted[i].login)
-      logins.push_back({sorted[i].login, i, i});
-    logins.back().last = i;
+std::string printer_table(const Site& site, std::size_t filler, TableDate date) {
+  return dbf_table(
+      kPrinterFields, filler + site.printers.size(),
+      [&](std::size_t r, std::string_view* values) {
+        if (r < filler) {
+          values[0] = values[1] = "";
+          return;
+        }
+        const PrinterLine& p = site.printers[r - filler];
+        values[0] = p.login;
+        values[1] = p.queue;
+      },
+      date);
+}
+
+std::string queues_table(const Site& site, TableDate date) {
+  return dbf_table(
+      kQueueFields, site.queues.size(),
+      [&](std::size_t r, std::string_view* values) {
+        const QueueLine& q = site.queues[r];
+        values[0] = q.location;
+        values[1] = q.message;
+        values[2] = q.queue;
+      },
+      date);
+}
+
+std::string refusal_of_filler(const std::vector<std::string>& unserved) {
+  std::string text =
+      "no number of filler rows lets every login see its whole list: the lookup reads at most " +
+      std::to_string(kMaxTurns) + " rows from the row estimated for a login's initial, and ";
+  text += std::to_string(unserved.size());
+  text += unserved.size() == 1 ? " login lies beyond them: " : " logins lie beyond them: ";
+  for (std::size_t n = 0; n < unserved.size() && n < kNamedLogins; ++n) {
+    if (n > 0) text += ", ";
+    text += shown(unserved[n]);
   }
-  return logins;
+  if (unserved.size() > kNamedLogins)
+    text += " and " + std::to_string(unserved.size() - kNamedLogins) + " more";
+  return text + "; nothing written";
 }
 
-bool everyone_shown_all(const std::vector<Rows>& logins, std::size_t filler, std::size_t real) {
-  const std::size_t n = filler + real;
-  for (const Rows& l : logins)
-    if (coverage(l.login, static_cast<std::uint32_t>(n), n, l.first + filler, l.last + filler)
-            .loss != Loss::none)
+// The file a table's name stands for, a symbolic link followed to the file it names.
+std::string final_target(const std::string& path) {
+  std::error_code failed;
+  if (!std::filesystem::is_symlink(path, failed)) return path;
+  const auto resolved = std::filesystem::weakly_canonical(path, failed);
+  return failed ? path : resolved.string();
+}
+
+std::optional<std::string> old_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Puts the new queues.dbf and then the new printer.dbf in place. When printer.dbf cannot
+// be replaced after all, the old queues.dbf goes back (or the new one away, when there was
+// none), so that the folder holds the old pair; `err` says what it holds.
+bool replace_both(PendingFile& queues, const std::string& queues_target, PendingFile& printer,
+                  std::ostream& err) {
+  const auto before = old_bytes(queues_target);
+  std::optional<PendingFile> old_queues;
+  if (before) {
+    old_queues.emplace(queues_target, *before);
+    if (!old_queues->ok()) {
+      err << "quilan3-dir: " << shown(old_queues->error())
+          << "; nothing written: the old queues.dbf could not be kept to put back\n";
       return false;
-  return true;
+    }
+  }
+  if (!queues.put_in_place()) {
+    err << "quilan3-dir: " << shown(queues.error()) << "; nothing written\n";
+    return false;
+  }
+  if (printer.put_in_place()) return true;
+  err << "quilan3-dir: " << shown(printer.error());
+  if (old_queues ? old_queues->put_in_place() : std::remove(queues_target.c_str()) == 0)
+    err << "; queues.dbf is as it was: the folder holds its old tables\n";
+  else
+    err << "; the old queues.dbf could not be put back: the folder holds the new queues.dbf "
+           "beside the old printer.dbf\n";
+  return false;
 }
 
-std::vector<std::vector<std::string>> printer_rows(const Site& site, std::size_t filler) {
-  std::vector<std::vector<std::string>> rows(filler, {"", ""});
-  for (const PrinterLine& p : site.printers) rows.push_back({p.login, p.queue});
-  return rows;
-}
-
-std::vector<std::vector<std::string>> queue_rows(const Site& site) {
-  std::vector<std::vector<std::string>> rows;
-  for (const QueueLine& q : site.queues) rows.push_back({q.location, q.message, q.queue});
-  return rows;
+// What stops a table from being replaced in its folder, or nothing: a folder we may not
+// write, or a sticky folder whose file is another user's.
+std::optional<std::string> replacing_refused(const std::string& target) {
+  const std::filesystem::path path(target);
+  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+  if (!may_write_folder(folder)) return folder + " cannot be written to";
+  if (sticky_and_not_ours(folder, target))
+    return target + " belongs to another user in a folder that only its owner may replace it in";
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::size_t> fewest_filler_rows(const std::vector<PrinterLine>& sorted) {
-  const std::vector<Rows> logins = rows_of_logins(sorted);
-  // Each twelve rows added bring a login's first row at least one row nearer its estimate.
-  const std::size_t bound = 12 * (sorted.size() + 2);
-  for (std::size_t filler = 0; filler <= bound; ++filler)
-    if (everyone_shown_all(logins, filler, sorted.size())) return filler;
-  return std::nullopt;
-}
-
 int build_command(const std::string& printers_csv, const std::string& queues_csv,
-                  const std::string& dir, std::ostream& out, std::ostream& err) {
+                  const BuildTarget& target, int lock_wait_seconds, std::ostream& out,
+                  std::ostream& err) {
   for (const std::string& csv : {printers_csv, queues_csv}) {
     if (!std::ifstream(csv)) {
-      err << "quilan3-dir: " << csv << " cannot be read\n";
+      err << "quilan3-dir: " << shown(csv) << " cannot be read\n";
       return 2;
     }
   }
+  std::string date_error;
+  const std::optional<TableDate> date = table_date(date_error);
+  if (!date) {
+    err << "quilan3-dir: " << date_error << "; nothing written\n";
+    return 1;
+  }
   std::vector<std::string> errors;
-  const std::optional<Site> site = read_site(printers_csv, queues_csv, errors);
+  std::optional<Site> site = read_site(printers_csv, queues_csv, errors);
   for (const std::string& e : errors) err << e << "\n";
   if (!site) {
     err << "quilan3-dir: nothing written\n";
     return 1;
   }
-  const std::optional<std::size_t> filler = fewest_filler_rows(site->printers);
+  std::vector<std::string> unserved;
+  const std::optional<std::size_t> filler = fewest_filler_rows(site->printers, unserved);
   if (!filler) {
-    err << "quilan3-dir: no number of filler rows lets every login see its whole list; "
-           "nothing written\n";
+    err << "quilan3-dir: " << refusal_of_filler(unserved) << "\n";
+    return 1;
+  }
+  const std::size_t printer_rows = site->printers.size() + *filler;
+  if (static_cast<std::int64_t>(printer_rows) >
+      (kMaxTableBytes - 1024) / static_cast<std::int64_t>(kPrinterRowLength)) {
+    err << "quilan3-dir: printer.dbf would have " << printer_rows << " rows, more than a table of "
+        << kMaxTableBytes << " bytes holds; nothing written\n";
     return 1;
   }
 
-  const TableDate date = today();
-  const std::string printer_target = table_path(dir, "printer.dbf");
-  const std::string queues_target = table_path(dir, "queues.dbf");
-  PendingFile queues(dir, dbf_table(kQueueFields, queue_rows(*site), date), queues_target);
-  PendingFile printer(dir, dbf_table(kPrinterFields, printer_rows(*site, *filler), date),
-                      printer_target);
-  for (const PendingFile* f : {&queues, &printer}) {
-    if (!f->ok()) {
-      err << "quilan3-dir: " << f->error() << "\n";
+  const FolderLock lock(target.folder, lock_wait_seconds);
+  if (!lock.held()) {
+    err << "quilan3-dir: " << shown(lock.error()) << "; nothing written\n";
+    return 2;
+  }
+  const std::string printer_target = final_target(table_path(target.folder, target.printer_name));
+  const std::string queues_target = final_target(table_path(target.folder, target.queues_name));
+  for (const std::string& t : {queues_target, printer_target}) {
+    const std::filesystem::path folder = std::filesystem::path(t).parent_path();
+    remove_stale_pending_files(folder.empty() ? "." : folder.string());
+    if (const auto refused = replacing_refused(t)) {
+      err << "quilan3-dir: " << shown(*refused) << "; nothing written\n";
       return 2;
     }
   }
+  remove_pending_files_on_signals();
+  PendingFile queues(queues_target, queues_table(*site, *date));
+  PendingFile printer(printer_target, printer_table(*site, *filler, *date));
+  for (const PendingFile* f : {&queues, &printer}) {
+    if (!f->ok()) {
+      err << "quilan3-dir: " << shown(f->error()) << "\n";
+      return 2;
+    }
+  }
+  const std::size_t queue_rows = site->queues.size();
+  site.reset();  // the check that follows holds the tables themselves
 
   CheckReport report;
   {
-    const OpenTable p(dir, printer.name(), err), q(dir, queues.name(), err);
+    const OpenTable p({printer.name(), printer.folder()}, err),
+        q({queues.name(), queues.folder()}, err);
     if (!p.ok() || !q.ok()) return 2;
     report = check_tables(p.handle(), q.handle());
   }
@@ -106,16 +195,9 @@ int build_command(const std::string& printers_csv, const std::string& queues_csv
            "written\n";
     return 1;
   }
-  // queues.dbf first: every queue that the new printer.dbf names already has its row.
-  for (auto [file, target] : {std::pair{&queues, &queues_target}, {&printer, &printer_target}}) {
-    if (!file->put_in_place(*target)) {
-      err << "quilan3-dir: " << file->error() << "\n";
-      return 2;
-    }
-  }
-  out << "queues.dbf: " << site->queues.size()
-      << " rows; printer.dbf: " << site->printers.size() + *filler << " rows, " << *filler
-      << " of them filler rows\n";
+  if (!replace_both(queues, queues_target, printer, err)) return 2;
+  out << "queues.dbf: " << queue_rows << " rows; printer.dbf: " << printer_rows << " rows, "
+      << *filler << " of them filler rows\n";
   print_findings(report, out);
   return 0;
 }

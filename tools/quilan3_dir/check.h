@@ -1,5 +1,5 @@
 // Checking a printer directory against the rules the menu relies on, and working out with
-// the menu's own lookup and merge what it shows each login.
+// the menu's own lookup and merge rules what it shows each login.
 #pragma once
 
 #include <cstddef>
@@ -27,11 +27,17 @@ struct LoginReport {
 
 struct CheckReport {
   std::size_t printer_rows = 0, filler_rows = 0, queue_rows = 0;
+  // The first findings of each kind, then one finding that counts the rest of the kind.
   std::vector<Finding> findings;
   std::vector<LoginReport> logins;
-  // 0 when every login is shown its whole list with descriptions and no rule is broken.
+  std::string refused;  // why the tables were not read at all; empty when they were
+  // 0 when every login is shown its whole list with descriptions and no rule is broken,
+  // 1 when not, 2 when the tables were not read.
   int status() const;
 };
+
+// The findings of one kind that a report gives one by one; the rest are counted.
+inline constexpr std::size_t kFindingsOfAKind = 10;
 
 // Both tables open, by the table layer's handles.
 CheckReport check_tables(int printer, int queues);

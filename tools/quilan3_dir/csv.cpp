@@ -74,21 +74,32 @@ bool needs_quotes(const std::string& field) {
 
 }  // namespace
 
-std::vector<CsvRecord> parse_csv(const std::string& bytes, std::vector<CsvError>& errors) {
-  std::vector<CsvRecord> records;
+void parse_csv(const std::string& bytes, std::vector<CsvError>& errors,
+               const std::function<void(CsvRecord&)>& each) {
   int line = 0;
+  CsvRecord record;
   for (std::size_t start = 0; start < bytes.size();) {
-    ++line;
+    if (++line > kMaxCsvLines) {
+      errors.push_back(
+          {line, 1, "more than " + std::to_string(kMaxCsvLines) + " lines: the rest is not read"});
+      return;
+    }
     std::size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
     std::string text = bytes.substr(start, end - start);
-    if (!text.empty() && text.back() == '\r') text.pop_back();
     start = end + 1;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.size() > kMaxCsvLineBytes) {
+      errors.push_back({line, 1,
+                        "a line of " + std::to_string(text.size()) +
+                            " bytes; a line holds at most " + std::to_string(kMaxCsvLineBytes)});
+      continue;
+    }
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
-    CsvRecord record{line, {}};
-    if (LineReader(text, line, errors).read(record.fields)) records.push_back(record);
+    record.line = line;
+    record.fields.clear();
+    if (LineReader(text, line, errors).read(record.fields)) each(record);
   }
-  return records;
 }
 
 std::string csv_line(const std::vector<std::string>& fields) {

@@ -2,6 +2,8 @@
 // for a quote; blanks around an unquoted field are dropped. One record a line.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,15 @@ struct CsvError {
   std::string message;
 };
 
-// The records of `bytes`, blank lines left out; what cannot be read goes to `errors`.
-std::vector<CsvRecord> parse_csv(const std::string& bytes, std::vector<CsvError>& errors);
+// The bounds of a CSV file: longer lines and more lines than a directory can use are
+// refused, each with its line, instead of being read on.
+inline constexpr std::size_t kMaxCsvLineBytes = 1024;
+inline constexpr int kMaxCsvLines = 5'000'000;
+
+// Hands each record of `bytes` to `each`, blank lines left out; what cannot be read goes
+// to `errors`. A line past kMaxCsvLines ends the reading with an error.
+void parse_csv(const std::string& bytes, std::vector<CsvError>& errors,
+               const std::function<void(CsvRecord&)>& each);
 
 // One line of CSV, each field quoted where it has to be, ended by a line feed.
 std::string csv_line(const std::vector<std::string>& fields);

@@ -1,7 +1,6 @@
 #include "tools/quilan3_dir/dump.h"
 
-#include <algorithm>
-
+#include "platform/standard_streams.h"
 #include "tools/quilan3_dir/csv.h"
 #include "tools/quilan3_dir/open_table.h"
 #include "tools/quilan3_dir/table_rows.h"
@@ -10,36 +9,78 @@
 namespace quilan::dirtool {
 namespace {
 
-constexpr std::size_t kQueueWidth = 27;
+// Lines are gathered and written in pieces of about this size.
+constexpr std::size_t kOutputPiece = 1 << 16;
 
-void dump_printers(int handle, std::ostream& out) {
-  out << csv_line({"login", "queue"});
-  for (const printer_rec& r : read_printer_rows(handle, read_layout(handle).header)) {
-    const std::string login = field_text(r.user_name, sizeof r.user_name);
-    if (!login.empty()) out << csv_line({login, field_text(r.que_name, kQueueWidth)});
+class CsvOut {
+ public:
+  CsvOut(std::ostream& out, DumpBytes bytes) : out_(out), bytes_(bytes) {}
+  ~CsvOut() { out_ << text_; }
+  void line(std::initializer_list<std::string> fields) {
+    std::vector<std::string> written;
+    for (const std::string& f : fields) written.push_back(bytes_ == DumpBytes::raw ? f : shown(f));
+    text_ += csv_line(written);
+    if (text_.size() > kOutputPiece) {
+      out_ << text_;
+      text_.clear();
+    }
+  }
+  void blank_line() { text_ += '\n'; }
+
+ private:
+  std::ostream& out_;
+  DumpBytes bytes_;
+  std::string text_;
+};
+
+void dump_printers(const RowImage& rows, CsvOut& out) {
+  out.line({"login", "queue"});
+  for (std::uint64_t r = 0; r < rows.rows(); ++r) {
+    const printer_rec& row = rows.as<printer_rec>(r);
+    const std::string login = field_text(row.user_name, kLoginWidth);
+    if (!login.empty()) out.line({login, field_text(row.que_name, kQueueNameWidth)});
   }
 }
 
-void dump_queues(int handle, std::ostream& out) {
-  out << csv_line({"queue", "location", "message"});
-  for (const queue_rec& r : read_queue_rows(handle, read_layout(handle).header))
-    out << csv_line({field_text(r.que_name, kQueueWidth), field_text(r.location, sizeof r.location),
-                     field_text(r.message, sizeof r.message)});
+void dump_queues(const RowImage& rows, CsvOut& out) {
+  out.line({"queue", "location", "message"});
+  for (std::uint64_t r = 0; r < rows.rows(); ++r) {
+    const queue_rec& row = rows.as<queue_rec>(r);
+    out.line({field_text(row.que_name, kQueueNameWidth), field_text(row.location, kLocationWidth),
+              field_text(row.message, kMessageWidth)});
+  }
+}
+
+// Opens and reads a table whole; none, said on `err`, when it cannot be.
+std::optional<LoadedTable> loaded(const TableName& name, const char* what, std::ostream& err) {
+  const OpenTable table(name, err);
+  if (!table.ok()) return std::nullopt;
+  std::string error;
+  auto read = load_table(table.handle(), what, error);
+  if (!read) err << "quilan3-dir: " << error << "\n";
+  return read;
 }
 
 }  // namespace
 
-int dump_command(const std::string& dir, DumpPart part, std::ostream& out, std::ostream& err) {
-  if (part != DumpPart::queues) {
-    const OpenTable printer(dir, "printer.dbf", err);
-    if (!printer.ok()) return 2;
-    dump_printers(printer.handle(), out);
+int dump_command(const TablePlace& place, DumpPart part, DumpBytes bytes, std::ostream& out,
+                 std::ostream& err) {
+  if (bytes == DumpBytes::raw && standard_output_is_terminal()) {
+    err << "quilan3-dir: dump --raw writes the tables' bytes, which a terminal may take as "
+           "commands: send them to a file or a pipe\n";
+    return 2;
   }
-  if (part == DumpPart::both) out << "\n";
+  CsvOut csv(out, bytes);
+  if (part != DumpPart::queues) {
+    const auto printer = loaded(place.printer, "printer.dbf", err);
+    if (!printer) return 2;
+    dump_printers(RowImage(printer->image, sizeof(printer_rec)), csv);
+  }
+  if (part == DumpPart::both) csv.blank_line();
   if (part != DumpPart::printers) {
-    const OpenTable queues(dir, "queues.dbf", err);
-    if (!queues.ok()) return 2;
-    dump_queues(queues.handle(), out);
+    const auto queues = loaded(place.queues, "queues.dbf", err);
+    if (!queues) return 2;
+    dump_queues(RowImage(queues->image, sizeof(queue_rec)), csv);
   }
   return 0;
 }

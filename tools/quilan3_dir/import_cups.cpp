@@ -207,10 +207,10 @@ Csv site_csv(const std::vector<CupsQueue>& queues, const Logins& everyone, std::
 // Both files written in full before either replaces the old one.
 int write_site(const std::string& dir, const Csv& csv, std::ostream& err) {
   const std::string queues_path = dir + "/queues.csv", printers_path = dir + "/printers.csv";
-  PendingFile queues(dir, csv.queues, queues_path);
-  PendingFile printers(dir, csv.printers, printers_path);
-  for (auto [file, path] : {std::pair{&queues, &queues_path}, {&printers, &printers_path}}) {
-    if (!file->ok() || !file->put_in_place(*path)) {
+  PendingFile queues(queues_path, csv.queues);
+  PendingFile printers(printers_path, csv.printers);
+  for (PendingFile* file : {&queues, &printers}) {
+    if (!file->ok() || !file->put_in_place()) {
       err << "quilan3-dir: " << file->error() << "\n";
       return kTroubleStatus;
     }

@@ -2,14 +2,16 @@
 
 #include "platform/dos_path.h"
 #include "platform/files.h"
+#include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {
 
-OpenTable::OpenTable(const std::string& dir, const std::string& name, std::ostream& err)
-    : handle_(open_table(name.c_str(), dir.c_str())) {
-  if (handle_ < 0)
-    err << "quilan3-dir: " << dir << "/" << name
-        << " cannot be read (missing, not a file, or locked for writing by another program)\n";
+OpenTable::OpenTable(const TableName& name, std::ostream& err)
+    : handle_(open_table(name.dos_name.c_str(), name.base.c_str())) {
+  if (handle_ >= 0) return;
+  const auto path = resolve_dos_path(name.dos_name, name.base);
+  err << "quilan3-dir: " << shown(path ? *path : name.base + ": " + name.dos_name)
+      << " cannot be read (missing, not a file, or locked for writing by another program)\n";
 }
 
 OpenTable::~OpenTable() {

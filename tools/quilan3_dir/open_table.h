@@ -4,12 +4,14 @@
 #include <ostream>
 #include <string>
 
+#include "tools/quilan3_dir/table_place.h"
+
 namespace quilan::dirtool {
 
 class OpenTable {
  public:
   // Says on `err` why, when the table cannot be opened.
-  OpenTable(const std::string& dir, const std::string& name, std::ostream& err);
+  OpenTable(const TableName& name, std::ostream& err);
   ~OpenTable();
   OpenTable(const OpenTable&) = delete;
   OpenTable& operator=(const OpenTable&) = delete;

@@ -2,22 +2,64 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace quilan::dirtool {
 namespace {
 
-mode_t mode_for(const std::string& like) {
+// The paths of the pending files, for the signal handler: fixed storage, since the
+// handler may neither allocate nor take a lock.
+constexpr int kMostPending = 4;
+constexpr std::size_t kLongestPath = 4096;
+char pending_paths[kMostPending][kLongestPath];
+volatile sig_atomic_t pending_in_use[kMostPending];
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void remove_and_end(int signal) {
+  for (int n = 0; n < kMostPending; ++n)
+    if (pending_in_use[n]) unlink(pending_paths[n]);
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+int remember(const std::string& path) {
+  if (path.size() >= kLongestPath) return -1;
+  for (int n = 0; n < kMostPending; ++n) {
+    if (pending_in_use[n]) continue;
+    std::memcpy(pending_paths[n], path.c_str(), path.size() + 1);
+    pending_in_use[n] = 1;
+    return n;
+  }
+  return -1;
+}
+
+void forget(const std::string& path) {
+  for (int n = 0; n < kMostPending; ++n)
+    if (pending_in_use[n] && path == pending_paths[n]) pending_in_use[n] = 0;
+}
+
+// Gives the new file the old one's owner, group and permissions, as far as allowed: an
+// owner that is not ours needs privilege, a group needs membership; the permissions come
+// last, since a change of owner clears the set-id bits.
+bool take_on(int fd, const std::string& target) {
   struct stat info;
-  if (stat(like.c_str(), &info) == 0) return info.st_mode & 07777;
+  if (stat(target.c_str(), &info) == 0) {
+    if (fchown(fd, info.st_uid, info.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+      // Neither is allowed: the file stays ours, as any file we make.
+    }
+    return fchmod(fd, info.st_mode & 07777) == 0;
+  }
   const mode_t mask = umask(0);
   umask(mask);
-  return 0666 & ~mask;
+  return fchmod(fd, 0666 & ~mask) == 0;
 }
 
 bool write_all(int fd, const std::string& bytes) {
@@ -39,38 +81,64 @@ bool sync_directory(const std::string& dir) {
   return synced;
 }
 
+std::string folder_of(const std::string& file) {
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  return folder.empty() ? std::string(1, '.') : folder.string();
+}
+
 }  // namespace
 
-PendingFile::PendingFile(const std::string& dir, const std::string& bytes, const std::string& like)
-    : dir_(dir) {
-  std::string path = dir + "/.quilan3-dir-XXXXXX";
+PendingFile::PendingFile(const std::string& target, const std::string& bytes)
+    : target_(target), folder_(folder_of(target)) {
+  std::string path = folder_;
+  path += '/';
+  path += kPendingPrefix;
+  path += "XXXXXX";
+  // Remembered before it exists, so that no signal can come between its making and its
+  // remembering.
+  const int slot = remember(path);
   const int fd = mkostemp(path.data(), O_CLOEXEC);
+  if (slot >= 0) std::memcpy(pending_paths[slot], path.c_str(), path.size() + 1);
   if (fd < 0) {
-    error_ = dir + ": cannot make a file there: " + std::strerror(errno);
+    error_ = folder_ + ": cannot make a file there: " + std::strerror(errno);
+    forget(path);
     return;
   }
-  name_ = path.substr(dir.size() + 1);
-  if (fchmod(fd, mode_for(like)) != 0 || !write_all(fd, bytes) || fsync(fd) != 0)
+  name_ = path.substr(folder_.size() + 1);
+  if (!take_on(fd, target) || !write_all(fd, bytes) || fsync(fd) != 0)
     error_ = path + ": cannot be written: " + std::strerror(errno);
   if (close(fd) != 0 && error_.empty())
     error_ = path + ": cannot be written: " + std::strerror(errno);
 }
 
 PendingFile::~PendingFile() {
-  if (!placed_ && !name_.empty()) std::remove((dir_ + "/" + name_).c_str());
+  if (placed_ || name_.empty()) return;
+  const std::string path = folder_ + "/" + name_;
+  std::remove(path.c_str());
+  forget(path);
 }
 
-bool PendingFile::put_in_place(const std::string& target) {
-  if (std::rename((dir_ + "/" + name_).c_str(), target.c_str()) != 0) {
-    error_ = target + ": cannot be replaced: " + std::strerror(errno);
+bool PendingFile::put_in_place() {
+  const std::string path = folder_ + "/" + name_;
+  if (std::rename(path.c_str(), target_.c_str()) != 0) {
+    error_ = target_ + ": cannot be replaced: " + std::strerror(errno);
     return false;
   }
   placed_ = true;
-  if (!sync_directory(dir_)) {
-    error_ = dir_ + ": cannot be flushed to disk: " + std::strerror(errno);
+  forget(path);
+  if (!sync_directory(folder_)) {
+    error_ = folder_ + ": cannot be flushed to disk: " + std::strerror(errno);
     return false;
   }
   return true;
+}
+
+void remove_pending_files_on_signals() {
+  struct sigaction action {};
+  action.sa_handler = remove_and_end;
+  sigemptyset(&action.sa_mask);
+  for (int s : kCleanedSignals) sigaddset(&action.sa_mask, s);
+  for (int s : kCleanedSignals) sigaction(s, &action, nullptr);
 }
 
 }  // namespace quilan::dirtool

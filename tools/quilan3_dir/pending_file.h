@@ -1,31 +1,41 @@
-// A file that replaces another in one step: written whole under a temporary name in the
-// same directory and flushed to disk, then renamed over the old name, so that a reader
-// opens either the old file or the new one, never part of one.
+// A file that replaces another in one step: written whole under a temporary name beside
+// the file it replaces and flushed to disk, then renamed over it, so that a reader opens
+// either the old file or the new one, never part of one.
 #pragma once
 
 #include <string>
 
 namespace quilan::dirtool {
 
+// The temporary files are named so: a build that holds the folder's lock removes any
+// left by a build that was killed.
+inline constexpr const char* kPendingPrefix = ".quilan3-dir-";
+
 class PendingFile {
  public:
-  // `like` names the file it will replace: the new one takes its permissions, or those
-  // of a newly made file when there is none.
-  PendingFile(const std::string& dir, const std::string& bytes, const std::string& like);
+  // `target` is the file it will replace, a symbolic link already followed to the file it
+  // names: the new file is made in the target's folder and takes its permissions, owner
+  // and group where the system allows (those of a newly made file when there is none).
+  PendingFile(const std::string& target, const std::string& bytes);
   ~PendingFile();  // removes the file unless it was put in place
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
-  const std::string& name() const { return name_; }  // within the directory
+  const std::string& folder() const { return folder_; }
+  const std::string& name() const { return name_; }  // within the folder
 
-  // Renames it to `target` and flushes the directory; false with error() set otherwise.
-  bool put_in_place(const std::string& target);
+  // Renames it to the target and flushes the folder; false with error() set otherwise.
+  bool put_in_place();
 
  private:
-  std::string dir_, name_, error_;
+  std::string target_, folder_, name_, error_;
   bool placed_ = false;
 };
+
+// Removes the pending files that exist when one of SIGINT, SIGTERM, SIGHUP or SIGQUIT
+// arrives, then ends the process by that signal.
+void remove_pending_files_on_signals();
 
 }  // namespace quilan::dirtool

@@ -7,6 +7,9 @@
 namespace quilan::dirtool {
 namespace {
 
+// The logins a report names one by one, of those shown their whole list and of the rest.
+constexpr std::size_t kLoginLinesOfAKind = 100;
+
 const char* level_name(Level level) {
   switch (level) {
     case Level::breach:
@@ -21,30 +24,38 @@ const char* level_name(Level level) {
 
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
-  for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+  for (const std::string& n : names) {
+    if (!text.empty()) text += ", ";
+    text += n;
+  }
   return text;
 }
 
 std::string queues(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " queue" : " queues");
+  return cat({std::to_string(n), n == 1 ? " queue" : " queues"});
 }
 
 std::string login_line(const LoginReport& l) {
-  std::string line = shown(l.login) + ": ";
-  if (l.whole()) return line + "ALL (" + queues(l.queues) + ")";
+  const std::string login = shown(l.login);
+  if (l.whole()) return cat({login, ": ALL (", queues(l.queues), ")"});
+  std::string line = cat({login, ": "});
   if (!l.missed.empty())
-    line += "misses " + std::to_string(l.missed.size()) + " of " + queues(l.queues) + " (" +
-            joined(l.missed) + "): " + l.why;
+    line += cat({"misses ", std::to_string(l.missed.size()), " of ", queues(l.queues), " (",
+                 joined(l.missed), "): ", l.why});
   if (!l.undescribed.empty())
-    line += std::string(l.missed.empty() ? "" : "; ") + std::to_string(l.undescribed.size()) +
-            " without its description (" + joined(l.undescribed) + ")";
+    line += cat({l.missed.empty() ? "" : "; ", std::to_string(l.undescribed.size()),
+                 " without its description (", joined(l.undescribed), ")"});
   return line;
 }
 
 std::string json_list(const std::vector<std::string>& items) {
-  std::string text = "[";
-  for (const std::string& item : items) text += (text.size() > 1 ? "," : "") + json_string(item);
-  return text + "]";
+  std::string text(1, '[');
+  for (const std::string& item : items) {
+    if (text.size() > 1) text += ',';
+    text += json_string(item);
+  }
+  text += ']';
+  return text;
 }
 
 }  // namespace
@@ -57,7 +68,17 @@ void print_report(const CheckReport& report, std::ostream& out) {
   out << "printer.dbf: " << report.printer_rows << " rows (" << report.filler_rows << " filler), "
       << report.logins.size() << " logins; queues.dbf: " << report.queue_rows << " rows\n";
   print_findings(report, out);
-  for (const LoginReport& l : report.logins) out << login_line(l) << "\n";
+  // Logins by how they fare: those not shown their whole list first, each kind bounded.
+  std::size_t whole = 0, partial = 0;
+  for (const LoginReport& l : report.logins) {
+    std::size_t& listed = l.whole() ? whole : partial;
+    if (++listed <= kLoginLinesOfAKind && !l.whole()) out << login_line(l) << "\n";
+  }
+  for (const LoginReport& l : report.logins)
+    if (l.whole() && whole <= kLoginLinesOfAKind) out << login_line(l) << "\n";
+  if (partial > kLoginLinesOfAKind)
+    out << partial - kLoginLinesOfAKind << " more logins not shown their whole list\n";
+  if (whole > kLoginLinesOfAKind) out << whole << " logins shown their whole list\n";
 }
 
 void print_json(const CheckReport& report, std::ostream& out) {

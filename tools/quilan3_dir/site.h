@@ -1,19 +1,51 @@
 // A printer directory as its keepers write it: logins with their queues, and queues with
-// their locations and messages; read from CSV, checked against the fields, and sorted in
-// the orders the menu needs.
+// their locations and messages; read from CSV (UTF-8, stored as code page 437), checked
+// against the fields, and sorted in the orders the menu needs.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "directory/records.h"
 
 namespace quilan::dirtool {
 
+// A text of at most N bytes held in place, so that a site of a million lines costs its
+// bytes and little more.
+template <std::size_t N>
+class FieldText {
+ public:
+  FieldText() = default;
+  FieldText(std::string_view text) : size_(static_cast<std::uint8_t>(std::min(N, text.size()))) {
+    std::memcpy(bytes_, text.data(), size_);
+  }
+  FieldText(const std::string& text) : FieldText(std::string_view(text)) {}
+  FieldText(const char* text) : FieldText(std::string_view(text)) {}
+  operator std::string_view() const { return {bytes_, size_}; }
+  std::string str() const { return std::string(bytes_, size_); }
+  bool operator==(const FieldText& other) const {
+    return std::string_view(*this) == std::string_view(other);
+  }
+
+ private:
+  char bytes_[N];
+  std::uint8_t size_ = 0;
+};
+
+// Texts in code page 437.
 struct PrinterLine {
-  std::string login, queue;
+  FieldText<kLoginWidth> login;
+  FieldText<kQueueNameWidth> queue;
 };
 struct QueueLine {
-  std::string queue, location, message;
+  FieldText<kQueueNameWidth> queue;
+  FieldText<kLocationWidth> location;
+  FieldText<kMessageWidth> message;
 };
 
 struct Site {
@@ -21,14 +53,12 @@ struct Site {
   std::vector<QueueLine> queues;      // by queue (name order)
 };
 
+// The largest CSV file read: far more than the lines kMaxCsvLines allows.
+inline constexpr std::int64_t kMaxCsvBytes = 256 << 20;
+
 // Reads both CSV files. Every line that cannot go into the tables as it stands is an
 // error "file:line:column: what", and then there is no site.
 std::optional<Site> read_site(const std::string& printers_csv, const std::string& queues_csv,
                               std::vector<std::string>& errors);
-
-// The name order over a whole queue field (27 characters, blanks after the name).
-bool queue_before(const std::string& a, const std::string& b);
-// Login names by byte value over their 12-character field.
-bool login_before(const std::string& a, const std::string& b);
 
 }  // namespace quilan::dirtool

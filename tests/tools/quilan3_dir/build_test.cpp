@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 
@@ -17,7 +18,7 @@ const char kPrinters[] =
     "login,queue\n"
     "LAB7,LAB7_LASER\n"
     "  LAB7 , lab7_dot  \n"
-    "\"ZED\",\"Q, with comma\"\n"
+    "\"ZED\",\"Q,comma\"\n"
     "LAB7,LAB7_COLOR\r\n"
     "\n"
     "ADMIN,LAB7_DOT\n";
@@ -26,7 +27,7 @@ const char kQueues[] =
     "LAB7_LASER,L7,LaserJet 4Si\n"
     "LAB7_DOT,L7,\"Dot matrix, \"\"wide\"\"\"\n"
     "LAB7_COLOR,L7B,\"  two blanks before\"\n"
-    "\"Q, with comma\",,\n";
+    "\"Q,comma\",,\n";
 
 class Build : public ::testing::Test {
  protected:
@@ -62,13 +63,13 @@ TEST_F(Build, SortsTheRowsAndDumpsThemBackAsCsvThatBuildsTheSameTables) {
             "LAB7,LAB7_COLOR\n"
             "LAB7,lab7_dot\n"
             "LAB7,LAB7_LASER\n"
-            "ZED,\"Q, with comma\"\n");
+            "ZED,\"Q,comma\"\n");
   EXPECT_EQ(queues.out,
             "queue,location,message\n"
             "LAB7_COLOR,L7B,\"  two blanks before\"\n"
             "LAB7_DOT,L7,\"Dot matrix, \"\"wide\"\"\"\n"
             "LAB7_LASER,L7,LaserJet 4Si\n"
-            "\"Q, with comma\",,\n");
+            "\"Q,comma\",,\n");
   EXPECT_EQ(run_tool({"dump", out.path().string()}).out, printers.out + "\n" + queues.out);
 
   TempDir again;
@@ -88,13 +89,13 @@ TEST_F(Build, WritesTablesThatAnotherDbaseReaderReads) {
             "LAB7\tLAB7_COLOR\n"
             "LAB7\tlab7_dot\n"
             "LAB7\tLAB7_LASER\n"
-            "ZED\tQ, with comma\n");
+            "ZED\tQ,comma\n");
   EXPECT_EQ(test::dbfread_rows((out / "queues.dbf").string()),
             "LOCATION C(4)\tMESSAGE C(36)\tQUE_NAME C(27)\n"
             "L7B\t  two blanks before\tLAB7_COLOR\n"
             "L7\tDot matrix, \"wide\"\tLAB7_DOT\n"
             "L7\tLaserJet 4Si\tLAB7_LASER\n"
-            "\t\tQ, with comma\n");
+            "\t\tQ,comma\n");
 }
 
 TEST_F(Build, RefusesBadLinesWithTheirLineAndColumnAndWritesNothing) {
@@ -142,8 +143,8 @@ TEST_F(Build, RefusesBadLinesWithTheirLineAndColumnAndWritesNothing) {
 TEST_F(Build, RefusesALoginOfMoreThanSixtyQueues) {
   std::string printers, queues;
   for (int q = 1; q <= 61; ++q) {
-    printers += "ADMIN,Q" + std::to_string(q) + "\n";
-    queues += "Q" + std::to_string(q) + ",L,x\n";
+    printers += test::numbered("ADMIN,Q", q) + "\n";
+    queues += test::numbered("Q", q) + ",L,x\n";
   }
   sources.write("printers.csv", printers);
   sources.write("queues.csv", queues);

@@ -10,6 +10,7 @@
 #include "directory/directory_state.h"
 #include "platform/files.h"
 #include "platform/virtual_console.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 #include "tools/quilan3_dir/build.h"
@@ -150,13 +151,13 @@ TEST(Check, SaysWhyALoginIsNotShownItsWholeList) {
   Rows sixty_five;
   std::vector<std::string> names;
   for (int q = 10; q < 75; ++q) {
-    sixty_five.push_back({"AAA", "Q" + std::to_string(q)});
-    names.push_back("Q" + std::to_string(q));
+    sixty_five.push_back({"AAA", test::numbered("Q", q)});
+    names.push_back(test::numbered("Q", q));
   }
   Rows doe_among_24 = {{"!A", "Q10"}, {"!B", "Q10"}};
-  for (int q = 10; q < 15; ++q) doe_among_24.push_back({"DOE", "Q" + std::to_string(q)});
+  for (int q = 10; q < 15; ++q) doe_among_24.push_back({"DOE", test::numbered("Q", q)});
   while (doe_among_24.size() < 24)
-    doe_among_24.push_back({"~" + std::to_string(doe_among_24.size()), "Q10"});
+    doe_among_24.push_back({test::numbered("~", doe_among_24.size()), "Q10"});
   struct Case {
     Rows printers;
     std::uint32_t counted;  // the header's row count, 0 for the true one

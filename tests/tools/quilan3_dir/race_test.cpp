@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "directory/directory_state.h"
 #include "platform/virtual_console.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 
@@ -20,10 +21,10 @@ void write_version(const test::TempDir& sources, char version) {
   std::string printers, queues;
   for (int login = 0; login < 400; ++login)
     for (int q = 1; q <= 3; ++q)
-      printers += "A" + std::to_string(1000 + login) + ",Q" + std::to_string(q) + "\n";
+      printers += test::numbered("A", 1000 + login) + test::numbered(",Q", q) + "\n";
   for (int q = 1; q <= queues_of_lab7; ++q) {
-    printers += "LAB7,Q" + std::to_string(q) + "\n";
-    queues += "Q" + std::to_string(q) + ",L" + version + ",Version " + version + "\n";
+    printers += test::numbered("LAB7,Q", q) + "\n";
+    queues += test::numbered("Q", q) + ",L" + version + ",Version " + version + "\n";
   }
   sources.write(std::string("printers") + version + ".csv", printers);
   sources.write(std::string("queues") + version + ".csv", queues);
@@ -40,7 +41,7 @@ int menu_run_lists_a_whole_version() {
   EXPECT_TRUE(printer_dir.que_population == 3 || printer_dir.que_population == 4)
       << printer_dir.que_population;
   for (int n = 0; n < printer_dir.que_population; ++n) {
-    const std::string name = "Q" + std::to_string(n + 1);
+    const std::string name = test::numbered("Q", n + 1);
     EXPECT_EQ(std::string(printer_dir.display_line[n]), name + std::string(19 - name.size(), ' '));
     const std::string mess = printer_dir.queue_mess[n];
     EXPECT_TRUE(mess == "LA    Version A" + std::string(21, ' ') ||

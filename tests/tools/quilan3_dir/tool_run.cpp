@@ -61,10 +61,15 @@ ProgramRun run_program(const std::vector<std::string>& argv, const std::string& 
   return {status, outputs.read("out"), outputs.read("err")};
 }
 
-Child::Child(const std::vector<std::string>& argv, const std::string& dir) {
-  std::vector<std::string> bounded{"/usr/bin/timeout", std::to_string(kLongestRun.count())};
-  bounded.insert(bounded.end(), argv.begin(), argv.end());
-  pid_ = start(bounded, dir, "/dev/null", "/dev/null");
+Child::Child(const std::vector<std::string>& argv, const std::string& dir, bool bounded) {
+  std::vector<std::string> run;
+  if (bounded) run = {"/usr/bin/timeout", std::to_string(kLongestRun.count())};
+  run.insert(run.end(), argv.begin(), argv.end());
+  pid_ = start(run, dir, "/dev/null", "/dev/null");
+}
+
+void Child::signal(int number) {
+  if (pid_ >= 0) kill(pid_, number);
 }
 
 Child::~Child() {

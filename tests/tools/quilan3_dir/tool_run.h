@@ -17,16 +17,18 @@ ProgramRun run_program(const std::vector<std::string>& argv, const std::string& 
 // The directory tool as built beside the tests.
 std::string tool_path();
 ProgramRun run_tool(const std::vector<std::string>& args, const std::string& dir = "");
-// A program that runs beside the test, under `timeout` so that it never outlives it; it
-// is stopped when the object goes.
+// A program that runs beside the test, under `timeout` so that it never outlives it (or,
+// not `bounded`, on its own, so that signals reach it alone); it is stopped when the object
+// goes.
 class Child {
  public:
-  Child(const std::vector<std::string>& argv, const std::string& dir);
+  Child(const std::vector<std::string>& argv, const std::string& dir, bool bounded = true);
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
   bool running();
+  void signal(int number);
   // Waits for its end (bounded); its exit status, or -1.
   int finish();
 

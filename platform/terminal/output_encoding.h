@@ -1,0 +1,13 @@
+// Whether the terminal takes UTF-8: the locale's character set says so, except on the
+// Linux console, whose own mode decides.
+#pragma once
+
+#include <string>
+
+#include "platform/terminal/glyph_table.h"
+
+namespace quilan {
+
+TextEncoding output_encoding(const std::string& term, int fd);
+
+}  // namespace quilan

@@ -1,0 +1,101 @@
+#include "platform/terminal/terminfo_string.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/terminal/capabilities.h"
+#include "platform/terminal/glyph_table.h"
+
+namespace quilan {
+namespace {
+
+struct PaddingCase {
+  const char* name;
+  const char* string;
+  Padding padding;
+  int affected_lines;
+  std::string sent;
+};
+
+void PrintTo(const PaddingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PaddingRules : public ::testing::TestWithParam<PaddingCase> {};
+
+TEST_P(PaddingRules, AreThoseOfTputs) {
+  const PaddingCase& c = GetParam();
+  EXPECT_EQ(apply_padding(c.string, c.padding, c.affected_lines), c.sent);
+}
+
+// At 9600 baud a character takes a millisecond and a twenty-fourth.
+constexpr Padding kSlowLine{9600, 9600, false, '\0'};
+constexpr Padding kSlowLineWithXon{9600, 9600, true, '\0'};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PaddingRules,
+    ::testing::Values(
+        PaddingCase{
+            "dropped on a line of unknown speed", "\x1b[H\x1b[J$<50>", {}, 1, "\x1b[H\x1b[J"},
+        PaddingCase{"dropped below the padding speed",
+                    "\x1b[K$<3>",
+                    {9600, 19200, false, '\0'},
+                    1,
+                    "\x1b[K"},
+        PaddingCase{
+            "dropped where the entry has no pb", "\x1b[K$<3>", {9600, 0, false, '\0'}, 1, "\x1b[K"},
+        PaddingCase{"pad characters from the padding speed up", "\x1b[K$<5>", kSlowLine, 1,
+                    "\x1b[K" + std::string(5, '\0')},
+        PaddingCase{"dropped where the terminal holds the line (xon)", "\x1b[K$<5>",
+                    kSlowLineWithXon, 1, "\x1b[K"},
+        PaddingCase{"mandatory even with xon", "\x1b[?5h$<20/>", kSlowLineWithXon, 1,
+                    "\x1b[?5h" + std::string(19, '\0')},
+        PaddingCase{"for each line affected", "\x1b[L$<1*>", kSlowLine, 24,
+                    "\x1b[L" + std::string(23, '\0')},
+        PaddingCase{"tenths of a millisecond, the entry's pad character",
+                    "x$<3.5>",
+                    {19200, 1200, false, '*'},
+                    1,
+                    "x*******"},
+        PaddingCase{
+            "none where the entry says npc", "\x1b[K$<5>", {9600, 9600, false, {}}, 1, "\x1b[K"},
+        PaddingCase{"several marks, each on its own", "a$<2>b$<2*/>c", kSlowLine, 2,
+                    "a" + std::string(2, '\0') + "b" + std::string(4, '\0') + "c"},
+        PaddingCase{"a malformed mark is text, as tputs sends it", "$<x>$<", kSlowLine, 1,
+                    "$<x>$<"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST(Capabilities, OfAPaddedEntryHoldNoPaddingMarks) {
+  const TerminalCapabilities vt100 = load_capabilities("vt100", 38400);
+  for (const std::string* s :
+       {&vt100.clear, &vt100.sgr0, &vt100.el, &vt100.bold, &vt100.rev, &vt100.cuf1, &vt100.cuu1})
+    EXPECT_EQ(s->find("$<"), std::string::npos) << *s;
+  EXPECT_EQ(expand(vt100, vt100.cup, 4, 9), "\x1b[5;10H");
+}
+
+TEST(Glyphs, InSevenBitsAreOnePrintableAsciiByteAndBoxesUseTheAlternateSet) {
+  for (const char* term : {"vt100", "linux", "xterm-256color", "ansi"}) {
+    const TerminalCapabilities caps = load_capabilities(term);
+    const GlyphTable glyphs = glyph_table(caps, TextEncoding::seven_bit);
+    for (int b = 0; b < 256; ++b) {
+      ASSERT_EQ(glyphs[b].bytes.size(), 1u) << term << " " << b;
+      EXPECT_GE(glyphs[b].bytes[0], 0x20) << term << " " << b;
+      EXPECT_LT(glyphs[b].bytes[0], 0x7F) << term << " " << b;
+    }
+    // ansi's alternate set is the PC's own eight-bit one: its boxes become ASCII.
+    const bool lines = std::string(term) != "ansi";
+    EXPECT_EQ(glyphs[0xC9], (Glyph{lines ? "l" : "+", lines}));
+    EXPECT_EQ(glyphs[0xCD], (Glyph{lines ? "q" : "-", lines}));
+    EXPECT_EQ(glyphs[0xB3], (Glyph{lines ? "x" : "|", lines}));
+    EXPECT_EQ(glyphs[0x82], (Glyph{"e", false}));
+    EXPECT_EQ(glyphs['A'], (Glyph{"A", false}));
+    EXPECT_EQ(glyphs[0x1B], (Glyph{"<", false})) << "Esc shows as its arrow";
+  }
+}
+
+}  // namespace
+}  // namespace quilan

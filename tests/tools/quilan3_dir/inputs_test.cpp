@@ -1,0 +1,211 @@
+// What quilan3-dir takes in and gives out at its edges: CSV in UTF-8 and the code page
+// the tables hold, names the utilities would misread, table bytes that must not reach a
+// terminal, bounds on every input, and where it finds the tables.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/support/dbf_bytes.h"
+#include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/quilan3_dir/tool_run.h"
+
+namespace quilan {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run_tool;
+using test::TempDir;
+
+class Inputs : public ::testing::Test {
+ protected:
+  test::ProgramRun build(const std::string& printers, const std::string& queues) {
+    sources.write("printers.csv", printers);
+    sources.write("queues.csv", queues);
+    return run_tool({"build", "printers.csv", "queues.csv", out.path().string()},
+                    sources.path().string());
+  }
+  TempDir sources, out;
+};
+
+TEST_F(Inputs, BuildStoresUtf8AsCodePage437AndDumpGivesItBack) {
+  const auto built =
+      build("\xEF\xBB\xBFLAB7,CAF\xC3\x89\n", "CAF\xC3\x89,L,Caf\xC3\xA9 \xE2\x94\x82 \xC2\xBD\n");
+  ASSERT_EQ(built.status, 0) << built.err;
+  const std::string queues = out.read("queues.dbf");
+  EXPECT_NE(queues.find("Caf\x82 \xB3 \xAB"), std::string::npos);
+  EXPECT_EQ(run_tool({"dump", "--queues", out.path().string()}).out,
+            "queue,location,message\nCAF\xC3\x89,L,Caf\xC3\xA9 \xE2\x94\x82 \xC2\xBD\n");
+  const auto raw = run_tool({"dump", "--queues", "--raw", out.path().string()});
+  EXPECT_EQ(raw.out, "queue,location,message\nCAF\x90,L,Caf\x82 \xB3 \xAB\n");
+}
+
+TEST_F(Inputs, BuildRefusesWhatTheTablesCannotHoldWithItsLineAndColumn) {
+  struct Case {
+    const char* printers;
+    const char* queues;
+    const char* error;
+  };
+  const std::string long_line = "LAB7," + std::string(1100, 'x') + "\n";
+  const Case cases[] = {
+      {"LAB7,Q1\n",
+       "Q1,L,costs \xE2\x82\xAC"
+       "5\n",
+       "queues.csv:1:12: the message holds the character U+20AC (\xE2\x82\xAC), which code page "
+       "437 lacks"},
+      {"LAB7,Q\xFF\n", "Q1,L,x\n",
+       "printers.csv:1:7: the queue name holds bytes that are not UTF-8"},
+      {"LAB7,Q1\n", "Q1,L,\xC0\xAF\n",
+       "queues.csv:1:6: the message holds bytes that are not UTF-8"},
+      {"LAB7,Q 1\n", "Q 1,L,x\n",
+       "queues.csv:1:2: queue name \"Q 1\" holds a blank: the utilities would take it as more "
+       "than one word"},
+      {"LAB7,\" Q1\"\n", "Q1,L,x\n",
+       "printers.csv:1:6: queue name \" Q1\" holds a blank: the utilities would take it as more "
+       "than one word"},
+      {long_line.c_str(), "Q1,L,x\n",
+       "printers.csv:1:1: a line of 1105 bytes; a line holds at most 1024"},
+  };
+  for (const Case& c : cases) {
+    const auto built = build(c.printers, c.queues);
+    EXPECT_EQ(built.status, 1) << c.error;
+    EXPECT_NE(built.err.find(c.error), std::string::npos) << built.err;
+    EXPECT_TRUE(fs::is_empty(out.path())) << c.error;
+  }
+}
+
+TEST_F(Inputs, BuildAndCheckWarnOfQueueNamesTheUtilitiesTakeAsOptions) {
+  const auto built = build("LAB7,-Q1\nLAB7,/Q2\n", "-Q1,L,x\n/Q2,L,y\n");
+  ASSERT_EQ(built.status, 0) << built.err;
+  for (const char* name : {"-Q1", "/Q2"})
+    EXPECT_NE(built.out.find(std::string("warning: queue \"") + name +
+                             "\" begins with an option character"),
+              std::string::npos)
+        << built.out;
+  // Tables written by another program may hold a blank too.
+  out.write("printer.dbf", test::printer_table({{"LAB7", "Q 1"}}));
+  out.write("queues.dbf", test::queues_table({{"L", "x", "Q 1"}}));
+  const auto checked = run_tool({"check", out.path().string()});
+  EXPECT_NE(checked.out.find("warning: queue \"Q 1\" holds a blank"), std::string::npos)
+      << checked.out;
+}
+
+// ESC c, OSC 0 and 52, DCS, ESC [6n, C1 CSI, CR, LF, BEL and DEL from a table: dump and
+// check write none of them; the CSV still reads back to the same fields where build can
+// store them.
+TEST_F(Inputs, NoByteOfATableActsOnTheTerminal) {
+  const std::string hostile =
+      "\x1B"
+      "c\x1B]0;T\x07\x1B]52;c;eA==\x07\x1BP1\x1B\\\x1B[6n\x9B"
+      "2J\r\n\x7F";
+  out.write("printer.dbf", test::printer_table({{"LAB7", "Q1"}}));
+  out.write("queues.dbf", test::queues_table({{"L", hostile.substr(0, 36), "Q1"}}));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"dump", out.path().string()}, {"check", out.path().string()}}) {
+    const auto run = run_tool(args);
+    for (char ch : run.out) {
+      const auto byte = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(byte >= 0x20 ? byte != 0x7F : byte == '\n') << args[0] << ": byte " << int{byte};
+    }
+    EXPECT_NE(run.out.find("\\x1B]0;T\\x07"), std::string::npos) << run.out;
+  }
+  const auto checked = run_tool({"check", out.path().string()});
+  EXPECT_NE(checked.out.find("queues.dbf row 1: a control character in its location, message"),
+            std::string::npos)
+      << checked.out;
+}
+
+TEST_F(Inputs, CheckWarnsOfMessagesLongerThanTheMenuShows) {
+  out.write("printer.dbf", test::printer_table({{"LAB7", "Q1"}}));
+  out.write("queues.dbf", test::queues_table({{"L", "123456789012345678901234567890ABC", "Q1"}}));
+  EXPECT_NE(run_tool({"check", out.path().string()})
+                .out.find("warning: queues.dbf row 1: the message of queue \"Q1\" has 33 "
+                          "characters; the menu shows the first 30, "
+                          "\"123456789012345678901234567890\""),
+            std::string::npos);
+}
+
+// A table broken on every row gives a report of a few lines: the first of each kind and
+// a count of the rest.
+TEST_F(Inputs, CheckSummarisesEachKindOfBreach) {
+  std::vector<test::PrinterRow> rows;
+  for (int r = 0; r < 5000; ++r) rows.push_back({test::numbered("L", 99999 - r), "Q1"});
+  out.write("printer.dbf", test::printer_table(rows));
+  out.write("queues.dbf", test::queues_table({{"L", "x", "Q1"}}));
+  const auto checked = run_tool({"check", out.path().string()});
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_NE(checked.out.find("breach: 4989 more like the above: printer.dbf rows whose login "
+                             "sorts before the row above"),
+            std::string::npos)
+      << checked.out.substr(0, 2000);
+  EXPECT_LT(checked.out.size(), 40'000u);
+}
+
+TEST_F(Inputs, ATableLargerThanTheFormatAllowsIsRefusedUnread) {
+  out.write("printer.dbf", test::printer_table({{"LAB7", "Q1"}}));
+  out.write("queues.dbf", test::queues_table({{"L", "x", "Q1"}}));
+  ASSERT_EQ(truncate((out / "printer.dbf").c_str(), 0x80000000LL), 0);  // sparse
+  const auto checked = run_tool({"check", out.path().string()});
+  EXPECT_EQ(checked.status, 2);
+  EXPECT_NE(checked.err.find("printer.dbf: 2147483648 bytes; a table holds at most 2147483647"),
+            std::string::npos)
+      << checked.err;
+}
+
+TEST_F(Inputs, BuildNamesTheLoginsThatNoFillerRowsServe) {
+  std::string printers;
+  for (int login = 0; login < 70000; ++login)
+    printers += test::numbered("M", 100000 + login) + ",Q1\n";
+  const auto built = build(printers, "Q1,L,x\n");
+  EXPECT_EQ(built.status, 1);
+  EXPECT_NE(built.err.find("the lookup reads at most 32767 rows from the row estimated for a "
+                           "login's initial, and "),
+            std::string::npos)
+      << built.err;
+  EXPECT_NE(built.err.find(" logins lie beyond them: M1"), std::string::npos) << built.err;
+}
+
+TEST(Commands, VersionAndAnUnknownCommandByName) {
+  const auto version = run_tool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("quilan3-dir ", 0), 0u) << version.out;
+  const auto unknown = run_tool({"frobnicate"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err.rfind("quilan3-dir: frobnicate is not a command\n", 0), 0u) << unknown.err;
+}
+
+// With no folder named, check and dump take the tables the menu opens: the current
+// directory's, else drive K:'s, which build --drive-layout lays out.
+TEST(Place, CheckFindsTheTablesWhereTheMenuFindsThem) {
+  TempDir sources, drive, elsewhere;
+  sources.write("p.csv", "LAB7,Q1\n");
+  sources.write("q.csv", "Q1,L,x\n");
+  const auto built = run_tool({"build", "--drive-layout", "p.csv", "q.csv", drive.path().string()},
+                              sources.path().string());
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_TRUE(fs::exists(drive / "shared/prntr/prntr.dbf"));
+  EXPECT_TRUE(fs::exists(drive / "shared/prntr/queues.dbf"));
+  {
+    const test::ScopedEnv unmapped("QUILAN_DRIVE_K", std::nullopt);
+    EXPECT_EQ(run_tool({"check"}, elsewhere.path().string()).status, 2);
+  }
+  const test::ScopedEnv mapped("QUILAN_DRIVE_K", drive.path().string());
+  const auto checked = run_tool({"check"}, elsewhere.path().string());
+  EXPECT_EQ(checked.status, 0) << checked.err << checked.out;
+  EXPECT_NE(checked.out.find("LAB7: ALL (1 queue)"), std::string::npos) << checked.out;
+  // A rebuild with no folder named replaces drive K:'s tables.
+  sources.write("p.csv", "LAB7,Q1\nZED,Q1\n");
+  ASSERT_EQ(run_tool({"build", (sources / "p.csv").string(), (sources / "q.csv").string()},
+                     elsewhere.path().string())
+                .status,
+            0);
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+  EXPECT_NE(run_tool({"dump", "--printers"}, elsewhere.path().string()).out.find("ZED,Q1"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace quilan
