@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "tests/support/temp_dir.h"
-#include "tests/support/text.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 
 namespace quilan {

@@ -11,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/virtual_console.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/text.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 #include "tools/quilan3_dir/build.h"
 #include "tools/quilan3_dir/dbf_writer.h"

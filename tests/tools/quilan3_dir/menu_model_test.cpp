@@ -9,8 +9,8 @@
 
 #include "platform/files.h"
 #include "tests/support/dbf_bytes.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/text.h"
 #include "tools/quilan3_dir/menu_view.h"
 
 namespace quilan {

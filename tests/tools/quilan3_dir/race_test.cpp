@@ -7,7 +7,6 @@
 #include "directory/directory_state.h"
 #include "platform/virtual_console.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/text.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 
 namespace quilan {
