@@ -8,8 +8,8 @@
 #include "platform/files.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/text.h"
 
 namespace quilan {
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "tests/support/text.h"
+#include "tests/support/numbered.h"
 
 namespace quilan::test {
 namespace {

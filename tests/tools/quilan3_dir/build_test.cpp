@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 

@@ -10,6 +10,7 @@
 #include "directory/directory_state.h"
 #include "platform/files.h"
 #include "platform/virtual_console.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 #include "tools/quilan3_dir/build.h"

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "directory/directory_state.h"
 #include "platform/virtual_console.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/quilan3_dir/tool_run.h"
 
