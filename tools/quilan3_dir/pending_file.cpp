@@ -22,6 +22,13 @@ char pending_paths[kMostPending][kLongestPath];
 volatile sig_atomic_t pending_in_use[kMostPending];
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+sigset_t cleaned_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kCleanedSignals) sigaddset(&set, s);
+  return set;
+}
+
 void remove_and_end(int signal) {
   for (int n = 0; n < kMostPending; ++n)
     if (pending_in_use[n]) unlink(pending_paths[n]);
@@ -94,11 +101,15 @@ PendingFile::PendingFile(const std::string& target, const std::string& bytes)
   path += '/';
   path += kPendingPrefix;
   path += "XXXXXX";
-  // Remembered before it exists, so that no signal can come between its making and its
-  // remembering.
+  // The cleaned signals wait while the file is made and its name remembered: one that
+  // came between the two would leave a file the handler does not know.
+  const sigset_t cleaned = cleaned_signals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &cleaned, &before);
   const int slot = remember(path);
   const int fd = mkostemp(path.data(), O_CLOEXEC);
   if (slot >= 0) std::memcpy(pending_paths[slot], path.c_str(), path.size() + 1);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (fd < 0) {
     error_ = folder_ + ": cannot make a file there: " + std::strerror(errno);
     forget(path);
@@ -136,8 +147,7 @@ bool PendingFile::put_in_place() {
 void remove_pending_files_on_signals() {
   struct sigaction action {};
   action.sa_handler = remove_and_end;
-  sigemptyset(&action.sa_mask);
-  for (int s : kCleanedSignals) sigaddset(&action.sa_mask, s);
+  action.sa_mask = cleaned_signals();
   for (int s : kCleanedSignals) sigaction(s, &action, nullptr);
 }
 
