@@ -190,7 +190,11 @@ TEST(Place, CheckFindsTheTablesWhereTheMenuFindsThem) {
   EXPECT_TRUE(fs::exists(drive / "shared/prntr/queues.dbf"));
   {
     const test::ScopedEnv unmapped("QUILAN_DRIVE_K", std::nullopt);
-    EXPECT_EQ(run_tool({"check"}, elsewhere.path().string()).status, 2);
+    const auto unfound = run_tool({"check"}, elsewhere.path().string());
+    EXPECT_EQ(unfound.status, 2);
+    EXPECT_EQ(
+        unfound.err,
+        "quilan3-dir: k:\\shared\\prntr\\prntr.dbf cannot be read: QUILAN_DRIVE_K is not set\n");
   }
   const test::ScopedEnv mapped("QUILAN_DRIVE_K", drive.path().string());
   const auto checked = run_tool({"check"}, elsewhere.path().string());
