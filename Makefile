@@ -84,14 +84,17 @@ fuzz:
 	sh tools/run-fuzzers.sh $(FUZZ_BUILD)
 
 # The figures of the speed, bytes and memory budgets, QUILAN3 beside dialog and whiptail,
-# from a release build of its own (bench/RESULTS.md says what they mean).
+# from a release build of its own (bench/RESULTS.md says what they mean). BENCH_ARGS
+# passes options to the harness, e.g. BENCH_ARGS='--only keys --repeats 30'. The harness
+# reads the screens back with the tests' terminal emulator.
+BENCH_ARGS ?=
 bench:
-	@$(PACKAGES) build print bench
+	@$(PACKAGES) build print test bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
 	  -DQUILAN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilan3 quilan3-dir capture capture_exe \
-	  endcap pconsole exec_stamp screen_cells lookup_cost estimated_rows
-	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD)
+	  endcap pconsole exec_stamp screen_cells lookup_cost estimated_rows frame_bytes
+	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD) $(BENCH_ARGS)
 
 format:
 	@$(PACKAGES) format

@@ -27,9 +27,8 @@ class Subject:
     clock: bool = False        # shows a clock that changes once a second
     mask: tuple = ()
 
-    def start(self, extra_env=None):
-        env = dict(self.env, **(extra_env or {}))
-        return terminal_run.TerminalRun(self.argv, self.cwd, env, self.mask)
+    def start(self):
+        return terminal_run.TerminalRun(self.argv, self.cwd, self.env, self.mask)
 
 
 def terminal_key(capability):

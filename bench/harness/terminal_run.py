@@ -74,9 +74,6 @@ class TerminalRun:
         return tuple(cell_key(buffer[r][c]) for r in range(ROWS) for c in range(COLUMNS)
                      if not masked or (c, r) not in self.mask)
 
-    def text(self, row):
-        return self.screen.display[row]
-
     def settle(self, quiet_s=0.3, since=None):
         """Reads until quiet_s passes with no change outside the mask. Returns the index of
         the chunk, at or after `since`, after which the screen stood as it ends (None when
@@ -101,13 +98,6 @@ class TerminalRun:
         sent = sum(len(self.chunks[since + i][1]) for i in range(first_final)
                    if shots[i + 1] != shots[i])
         return since + first_final - 1, sent
-
-    def wait_for(self, condition, timeout_s=WAIT_S):
-        deadline = time.monotonic() + timeout_s
-        while not condition(self):
-            if time.monotonic() > deadline:
-                raise TimeoutError("\n".join(self.screen.display))
-            self.pump(0.02)
 
     def bytes_between(self, first, last):
         return sum(len(data) for _, data in self.chunks[first:last])

@@ -9,12 +9,16 @@ import curses
 import os
 import subprocess
 
+import pyte
+
 from harness import binaries, subjects, terminal_run
 
 COLUMNS, CELLS = 80, 80 * 25
 # DOS numbers its colours blue, green, cyan, red, ...; ANSI red, green, yellow, blue, ...
 ANSI_OF_DOS = (0, 4, 2, 6, 1, 5, 3, 7)
 BLANK = b" "
+# pyte's names of the eight colours, by ANSI number; it shows the bright eight as bold.
+PYTE_COLOURS = ("black", "red", "green", "brown", "blue", "magenta", "cyan", "white")
 EVERY_CELL = "least stream, first screen: sending every cell"
 ERASED = "least stream: with clear and erased blank runs"
 WITH_REP = "least stream: with rep too"
@@ -37,10 +41,6 @@ class Capabilities:
                                  else string)
         return self.strings[key]
 
-    def length(self, name, *parameters):
-        string = self.get(name, *parameters)
-        return len(string) if string else None
-
 
 def read_screen(build, directory, login):
     """The cells of the first screen: (pen, glyph bytes), pen (foreground, background,
@@ -58,25 +58,25 @@ def read_screen(build, directory, login):
 
 
 class Painter:
-    """The costs of the moves on one screen for one terminal."""
+    """The cheapest way to paint one screen on one terminal with a set of moves."""
 
     def __init__(self, cells, caps, erase, repeat):
         self.cells, self.caps, self.erase, self.repeat = cells, caps, erase, repeat
 
     def pen_change(self, pen, fg, bg, blink):
-        """Bytes to go from pen (None: unknown) to one with these colours (fg or blink None:
-        any will do); returns (bytes, new pen)."""
+        """The bytes that go from pen (None: unknown) to one with these colours (fg or blink
+        None: any will do), and the new pen."""
         caps = self.caps
         reset = pen is None or (pen[2] and blink is False)
         was = (-1, -1, False) if reset else pen
-        cost = caps.length("sgr0") if reset else 0
+        out = caps.get("sgr0") if reset else b""
         if fg is not None and fg != was[0]:
-            cost += caps.length("setaf", fg)
+            out += caps.get("setaf", fg)
         if bg != was[1]:
-            cost += caps.length("setab", bg)
+            out += caps.get("setab", bg)
         if blink and not was[2]:
-            cost += caps.length("blink")
-        return cost, (was[0] if fg is None else fg, bg, was[2] if blink is None else blink)
+            out += caps.get("blink")
+        return out, (was[0] if fg is None else fg, bg, was[2] if blink is None else blink)
 
     def cell_needs(self, index):
         """(fg, bg, blink) the cell asks of the pen: a blank asks only its background."""
@@ -84,15 +84,15 @@ class Painter:
         return (None, pen[1], None) if glyph == BLANK else pen
 
     def move(self, start, end, exact):
-        """Bytes of the cheapest cursor move from cell start to cell end."""
+        """The cheapest cursor move from cell start to cell end."""
         caps = self.caps
         row, column = divmod(end, COLUMNS)
-        options = [caps.length("cup", row, column)]
+        options = [caps.get("cup", row, column)]
         if exact and start // COLUMNS == row:
-            options += [caps.length("cuf", column - start % COLUMNS), caps.length("hpa", column)]
+            options += [caps.get("cuf", column - start % COLUMNS), caps.get("hpa", column)]
         if exact and row == start // COLUMNS + 1 and column == 0:
-            options.append(caps.length("cr") + caps.length("cud1"))
-        return min(o for o in options if o is not None)
+            options.append(caps.get("cr") + caps.get("cud1"))
+        return min((o for o in options if o is not None), key=len)
 
     def blank_run(self, start, bg):
         """How many cells from start, within the row, are blanks on background bg."""
@@ -111,76 +111,121 @@ class Painter:
         return end - start
 
     def least(self, cleared_bg):
-        """The fewest bytes, starting from a screen cleared on cleared_bg (None: from the
-        home position, nothing known)."""
+        """The shortest stream that paints the screen, starting from one cleared on
+        cleared_bg (None: from the home position, nothing known)."""
         caps = self.caps
         right = [False] * CELLS
         if cleared_bg is None:
-            start_cost, start_pen = min(caps.length("home"), caps.length("cup", 0, 0)), None
+            start, start_pen = min(caps.get("home"), caps.get("cup", 0, 0), key=len), None
         else:
-            start_cost, start_pen = self.pen_change(None, None, cleared_bg, None)
-            start_cost += caps.length("clear")
+            start, start_pen = self.pen_change(None, None, cleared_bg, None)
+            start += caps.get("clear")
             right = [glyph == BLANK and pen[1] == cleared_bg for pen, glyph in self.cells]
-        next_wrong = [CELLS] * (CELLS + 1)
+        self.next_wrong = [CELLS] * (CELLS + 1)
         for index in range(CELLS - 1, -1, -1):
-            next_wrong[index] = next_wrong[index + 1] if right[index] else index
-        best = [dict() for _ in range(CELLS + 1)]
-        best[0][(start_pen, True)] = start_cost
-
-        def reach(index, pen, exact, cost):
-            key = (pen, exact)
-            if cost < best[index].get(key, float("inf")):
-                best[index][key] = cost
-
-        def then_skip(index, at, pen, cost, exact=True):
-            """Cells before index are done with the cursor still at `at` (exact: not waiting
-            to wrap): go on from the next cell that is not already right."""
-            target = next_wrong[index]
-            reach(target, pen, True, cost + (self.move(at, target, exact) if target < CELLS
-                                             else 0))
-
+            self.next_wrong[index] = self.next_wrong[index + 1] if right[index] else index
+        # For each cell and (pen, cursor exact): (bytes so far, where from, the bytes added).
+        self.best = [dict() for _ in range(CELLS + 1)]
+        self.best[0][(start_pen, True)] = (len(start), None, start)
         for index in range(CELLS):
-            for (pen, exact), cost in best[index].items():
+            for (pen, exact) in list(self.best[index]):
+                source = (index, (pen, exact))
                 if right[index]:
-                    then_skip(index, index, pen, cost, exact)
-                self.paint_moves(index, pen, exact, cost, reach, then_skip)
-        return min(best[CELLS].values())
+                    self.then_skip(index, index, pen, source, b"", exact)
+                self.paint_moves(index, pen, exact, source)
+        key = min(self.best[CELLS], key=lambda k: self.best[CELLS][k][0])
+        pieces, at = [], (CELLS, key)
+        while at:
+            _, came_from, piece = self.best[at[0]][at[1]]
+            pieces.append(piece)
+            at = came_from
+        return b"".join(reversed(pieces))
 
-    def paint_moves(self, index, pen, exact, cost, reach, then_skip):
+    def reach(self, index, pen, exact, source, piece):
+        cost = self.best[source[0]][source[1]][0] + len(piece)
+        if cost < self.best[index].get((pen, exact), (float("inf"),))[0]:
+            self.best[index][(pen, exact)] = (cost, source, piece)
+
+    def then_skip(self, index, at, pen, source, piece, exact=True):
+        """Cells before index are done with the cursor still at `at` (exact: not waiting to
+        wrap): go on from the next cell that is not already right."""
+        target = self.next_wrong[index]
+        move = self.move(at, target, exact) if target < CELLS else b""
+        self.reach(target, pen, True, source, piece + move)
+
+    def paint_moves(self, index, pen, exact, source):
         """The moves that write or erase from cell index on."""
         caps = self.caps
         change, new_pen = self.pen_change(pen, *self.cell_needs(index))
         glyph = self.cells[index][1]
         row_end = (index // COLUMNS + 1) * COLUMNS
-        written = cost + change + len(glyph)
-        reach(index + 1, new_pen, index + 1 != row_end, written)
+        self.reach(index + 1, new_pen, index + 1 != row_end, source, change + glyph)
         if self.repeat:
             for count in range(2, self.same_run(index) + 1):
-                reach(index + count, new_pen, index + count != row_end,
-                      written + caps.length("rep", 65, count - 1) - 1)
+                # rep names the character and how many cells in all it fills.
+                repeat = caps.get("rep", ord("A"), count)[1:]
+                self.reach(index + count, new_pen, index + count != row_end, source,
+                           change + glyph + repeat)
         if not (self.erase and exact):
             return
         bg = self.cells[index][0][1]
         change, erase_pen = self.pen_change(pen, None, bg, None)
         run = self.blank_run(index, bg)
-        if run == 0:
-            return
         for count in range(1, run + 1):
-            then_skip(index + count, index, erase_pen, cost + change + caps.length("ech", count))
-        if index + run == row_end:
-            then_skip(row_end, index, erase_pen, cost + change + caps.length("el"))
+            self.then_skip(index + count, index, erase_pen, source,
+                           change + caps.get("ech", count))
+        if run and index + run == row_end:
+            self.then_skip(row_end, index, erase_pen, source, change + caps.get("el"))
             if all(g == BLANK and p[1] == bg for p, g in self.cells[index:]):
-                reach(CELLS, erase_pen, True, cost + change + caps.length("ed"))
+                self.reach(CELLS, erase_pen, True, source, change + caps.get("ed"))
+
+
+class RepeatingScreen(pyte.Screen):
+    """pyte's screen with the repeat of the last character drawn (rep, CSI Ps b)."""
+
+    last = " "
+
+    def draw(self, data):
+        super().draw(data)
+        if data:
+            self.last = data[-1]
+
+    def repeat_last(self, count=1, *_, **__):
+        self.draw(self.last * count)
+
+
+class RepeatingStream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, b="repeat_last")
+
+
+def paints(stream, cells):
+    """Whether the stream, sent to a terminal whose screen holds other text in other
+    colours, shows the cells: each glyph, its background, and but for blanks its
+    foreground (this pyte keeps no blink, and folds the bright colours into bold)."""
+    screen = RepeatingScreen(COLUMNS, CELLS // COLUMNS)
+    feed = RepeatingStream(screen)
+    feed.feed(b"\x1b[35;42m" + b"#" * CELLS + b"\x1b[0m")
+    feed.feed(stream)
+    for index, (pen, glyph) in enumerate(cells):
+        cell = screen.buffer[index // COLUMNS][index % COLUMNS]
+        fg, bg, _ = pen
+        if cell.data.encode() != glyph or cell.bg != PYTE_COLOURS[bg]:
+            return False
+        if glyph != BLANK and (cell.fg, cell.bold) != (PYTE_COLOURS[fg & 7], fg > 7):
+            return False
+    return True
 
 
 def measure(subject, workspace):
     del subject
     caps = Capabilities(terminal_run.TERM)
     cells = read_screen(workspace.build, workspace.directory, subjects.LOGIN)
-    backgrounds = sorted({pen[1] for pen, _ in cells})
-    every = Painter(cells, caps, erase=False, repeat=False).least(None)
-    erased = min(Painter(cells, caps, erase=True, repeat=False).least(bg)
-                 for bg in [None] + backgrounds)
-    repeated = min(Painter(cells, caps, erase=True, repeat=True).least(bg)
-                   for bg in [None] + backgrounds)
-    return {EVERY_CELL: every, ERASED: erased, WITH_REP: repeated}
+    starts = [None] + sorted({pen[1] for pen, _ in cells})
+    figures = {}
+    for figure, erase, repeat, cleared in ((EVERY_CELL, False, False, [None]),
+                                           (ERASED, True, False, starts),
+                                           (WITH_REP, True, True, starts)):
+        stream = min((Painter(cells, caps, erase, repeat).least(bg) for bg in cleared), key=len)
+        # A stream that does not paint the screen would make the figure a wrong floor.
+        figures[figure] = len(stream) if paints(stream, cells) else "does not paint the screen"
+    return figures

@@ -7,7 +7,6 @@ them (with the rows their bytes brought in)."""
 import os
 import re
 import shutil
-import string
 import subprocess
 import tempfile
 

@@ -208,11 +208,15 @@ class ScreenMaker {
 TEST_P(EveryTerminal, RandomScreensAndTheirRedrawsShowEveryCell) {
   std::vector<std::string> streams;
   std::vector<Grid> expected;
-  for (unsigned seed = 1; seed <= 12; ++seed) {
+  for (unsigned seed = 1; seed <= 14; ++seed) {
     ScreenMaker maker(seed);
     const Grid old_grid = maker.screen();
     Grid new_grid = old_grid;
     maker.redraw(new_grid, static_cast<int>(seed % 4) * 3 + 1);
+    // The lower part of the screen cleared, from the middle of a row, as a window closes.
+    if (seed > 12)
+      std::fill(new_grid.begin() + ConsoleModel::index(30, 12), new_grid.end(),
+                Cell{' ', static_cast<std::uint8_t>(seed == 13 ? 0x1E : 0x07)});
     FrameWriter w = writer();
     ConsoleModel m = model_of(old_grid);
     std::string bytes = w.frame(m);

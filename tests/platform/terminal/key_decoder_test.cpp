@@ -348,6 +348,16 @@ TEST(KeyQueue, AGreatPasteStaysWithinTheBound) {
   EXPECT_EQ(take_all(decoder).size(), kKeyQueueCapacity);
 }
 
+TEST(KeyQueue, AStormOfEscsIsReadInBoundedSpace) {
+  KeyDecoder decoder({}, 0x7F, kDelay);
+  const std::string chunk(4096, '\x1b');
+  for (int i = 0; i < 1000; ++i) decoder.feed(chunk, i);
+  decoder.feed("x", 1000);
+  EXPECT_EQ(take_all(decoder), std::vector<int>{}) << "Esc, Esc and x is no key";
+  decoder.feed("q", 1000 + kDelay);
+  EXPECT_EQ(take_all(decoder), std::vector<int>{'q'});
+}
+
 TEST(Capabilities, AnUnknownTerminalIsAClearError) {
   EXPECT_THROW(load_capabilities("no-such-terminal"), TerminalError);
   EXPECT_THROW(load_capabilities(""), TerminalError);
