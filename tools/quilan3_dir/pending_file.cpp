@@ -51,10 +51,9 @@ void forget(const std::string& path) {
 bool take_on(int fd, const std::string& target) {
   struct stat info;
   if (stat(target.c_str(), &info) == 0) {
-    if (fchown(fd, info.st_uid, info.st_gid) != 0 &&
-        fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
-      // Neither is allowed: the file stays ours, as any file we make.
-    }
+    // When neither is allowed the file stays ours, as any file we make.
+    [[maybe_unused]] const bool taken = fchown(fd, info.st_uid, info.st_gid) == 0 ||
+                                        fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
     return fchmod(fd, info.st_mode & 07777) == 0;
   }
   const mode_t mask = umask(0);
