@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/terminal_text.h"
+#include "platform/terminal_text.h"
 
 namespace quilan {
 namespace {
