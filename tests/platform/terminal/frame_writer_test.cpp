@@ -434,7 +434,7 @@ TEST(BottomRightCell, IsLeftAloneWhereWritingItWouldScroll) {
     put_cells(m, 80, 24, "W", 0x1E);
     put_cells(m, 1, 25, "X", 0x1E);
     const EmulatedScreen shown = emulate(writer.frame(m), kConsole, "16");
-    EXPECT_EQ(shown.text[24], "X" + std::string(77, ' ') + (delayed_wrap ? "YZ" : "Y"));
+    EXPECT_EQ(shown.text[24], std::string("X").append(77, ' ') + (delayed_wrap ? "YZ" : "Y"));
     EXPECT_EQ(shown.text[23], std::string(79, ' ') + "W");
   }
 }
