@@ -13,13 +13,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import budgets, subjects, table  # noqa: E402
 from measures import (frames, idle, keys, least_stream, lookup, morning_peak,  # noqa: E402
-                      resources, scripts, terminals)
+                      resources, scripts, writer_bytes)
 
 # Families measured on each of the three menus, and the option giving their runs.
 SIDE_BY_SIDE = (("keys", keys, "repeats"), ("frames", frames, "repeats"),
                 ("resources", resources, "repeats"), ("idle", idle, "idle_repeats"))
 # Families of QUILAN3 alone.
-ALONE = (("least", least_stream), ("terminals", terminals), ("lookup", lookup),
+ALONE = (("least", least_stream), ("writer", writer_bytes), ("lookup", lookup),
          ("peak", morning_peak), ("scripts", scripts))
 
 

@@ -257,6 +257,10 @@ TEST(EscapeDelay, FromEscdelayWhenItIsANumber) {
   EXPECT_EQ(escape_delay_from("100"), 100u);
   EXPECT_EQ(escape_delay_from("0"), 0u);
   EXPECT_EQ(escape_delay_from("10ms"), kDefaultEscapeDelayMs);
+  EXPECT_EQ(escape_delay_from("10000"), 10000u);
+  EXPECT_EQ(escape_delay_from("10001"), kDefaultEscapeDelayMs);
+  EXPECT_EQ(escape_delay_from("-1"), kDefaultEscapeDelayMs);
+  EXPECT_EQ(escape_delay_from("99999999999999999999"), kDefaultEscapeDelayMs);
   EXPECT_EQ(decode("xterm-256color", {{"\x1b", 0}}, 99, 100), std::vector<int>{});
   EXPECT_EQ(decode("xterm-256color", {{"\x1b", 0}}, 100, 100), std::vector<int>{27});
 }
