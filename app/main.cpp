@@ -5,8 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
-#include "app/terminal_text.h"
 #include "platform/terminal/terminal_platform.h"
+#include "platform/terminal_text.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "platform/locale_text.h"
 #include "platform/program_search.h"
+#include "platform/terminal_text.h"
 
 extern char** environ;
 
@@ -65,14 +66,16 @@ void default_signal_actions() {
   }
 }
 
-[[noreturn]] void exec_child(const char* path, char* const argv[]) {
+// `shown` is the path as a message may show it (see terminal_text.h), made before the
+// fork: the child may only make safe calls.
+[[noreturn]] void exec_child(const char* path, const char* shown, char* const argv[]) {
   default_signal_actions();
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   execve(path, argv, environ);
   const int error = errno;
-  report(path, std::strerror(error));
+  report(shown, std::strerror(error));
   _exit(error == ENOENT ? kNotFound : kCannotRun);
 }
 
@@ -84,12 +87,12 @@ int status_of(int wait_status) {
 
 // Starts the child with every signal held back until its process is known, so that a
 // signal meant to be passed on finds it; -1 with errno when no process could be made.
-pid_t start_child(const char* path, char* const argv[]) {
+pid_t start_child(const char* path, const char* shown, char* const argv[]) {
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
   const pid_t child = fork();
-  if (child == 0) exec_child(path, argv);
+  if (child == 0) exec_child(path, shown, argv);
   const int error = errno;
   if (child > 0) running = child;
   sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -107,15 +110,18 @@ int run_command_line(const char* line) {
     report(words[0].c_str(), "command not found");
     return kNotFound;
   }
+  // The path comes from PATH or the install folder: a control byte in it must not reach
+  // the terminal.
+  const std::string shown_path = shown_on_terminal(program.path);
   if (program.error != 0) {
-    report(program.path.c_str(), std::strerror(program.error));
+    report(shown_path.c_str(), std::strerror(program.error));
     return kCannotRun;
   }
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
-  const pid_t child = start_child(program.path.c_str(), argv.data());
+  const pid_t child = start_child(program.path.c_str(), shown_path.c_str(), argv.data());
   if (child < 0) {
     const std::string reason = std::string("cannot start a process: ") + std::strerror(errno);
     report(words[0].c_str(), reason.c_str());

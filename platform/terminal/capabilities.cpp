@@ -54,9 +54,10 @@ constexpr StringCap kPlainStrings[] = {
     {"civis", &T::civis}, {"cnorm", &T::cnorm}, {"sgr0", &T::sgr0},   {"bold", &T::bold},
     {"blink", &T::blink}, {"rev", &T::rev},     {"clear", &T::clear}, {"smkx", &T::smkx},
     {"rmkx", &T::rmkx},   {"bel", &T::bel},     {"Se", &T::Se},       {"el", &T::el},
-    {"cr", &T::cr},       {"cuf1", &T::cuf1},   {"cub1", &T::cub1},   {"cud1", &T::cud1},
-    {"cuu1", &T::cuu1},   {"home", &T::home},   {"smacs", &T::smacs}, {"rmacs", &T::rmacs},
-    {"enacs", &T::enacs}, {"rmcup", &T::rmcup}, {"rmir", &T::rmir},   {"smam", &T::smam},
+    {"ed", &T::ed},       {"cr", &T::cr},       {"cuf1", &T::cuf1},   {"cub1", &T::cub1},
+    {"cud1", &T::cud1},   {"cuu1", &T::cuu1},   {"home", &T::home},   {"smacs", &T::smacs},
+    {"rmacs", &T::rmacs}, {"enacs", &T::enacs}, {"rmcup", &T::rmcup}, {"rmir", &T::rmir},
+    {"smam", &T::smam},
 };
 // Filled in by expand(); acsc is a table, not a string to send.
 constexpr StringCap kRawStrings[] = {

@@ -20,8 +20,8 @@ struct TerminalCapabilities {
   std::string name;
   // Output; an empty string is a capability the terminal lacks. Those without parameters
   // are ready to send, their padding applied; the others go through expand().
-  std::string civis, cnorm, sgr0, bold, blink, rev, clear, smkx, rmkx, bel, Se, el, cr, cuf1, cub1,
-      cud1, cuu1, home, smacs, rmacs, enacs, acsc;
+  std::string civis, cnorm, sgr0, bold, blink, rev, clear, smkx, rmkx, bel, Se, el, ed, cr, cuf1,
+      cub1, cud1, cuu1, home, smacs, rmacs, enacs, acsc;
   // The modes a command may leave on (the alternate screen, insert mode, the alternate
   // character set; line wrapping), rmacs among those above.
   std::string rmcup, rmir, smam;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace quilan {
@@ -11,16 +12,19 @@ namespace {
 // them, rather than moved across: a move costs about this much.
 constexpr int kCellsWorthAMove = 4;
 
+// `s` written `count` times over.
 std::string times(const std::string& s, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += s;
   return out;
 }
 
+// Takes the candidate, if there is one, where it is shorter than the best so far.
 void keep_shorter(std::string& best, const std::optional<std::string>& candidate) {
   if (candidate && candidate->size() < best.size()) best = *candidate;
 }
 
+// The parts one after another; none where one of them is impossible.
 std::optional<std::string> joined(std::initializer_list<std::optional<std::string>> parts) {
   std::string out;
   for (const auto& part : parts) {
@@ -30,6 +34,15 @@ std::optional<std::string> joined(std::initializer_list<std::optional<std::strin
   return out;
 }
 
+// `s` repeated, where that is shorter than the best so far (and s is not empty).
+std::optional<std::string> times_if_shorter(const std::string& s, int count,
+                                            const std::optional<std::string>& best) {
+  if (s.empty() || (best && s.size() * static_cast<std::size_t>(count) >= best->size()))
+    return std::nullopt;
+  return times(s, count);
+}
+
+// A capability the terminal has, or none where it lacks it.
 std::optional<std::string> present(const std::string& s) {
   return s.empty() ? std::nullopt : std::optional<std::string>(s);
 }
@@ -40,10 +53,40 @@ FrameWriter::FrameWriter(TerminalCapabilities caps, ColourMode mode, TextEncodin
     : caps_(std::move(caps)), mode_(mode), glyphs_(glyph_table(caps_, encoding)) {
   uses_alternate_ =
       std::any_of(glyphs_.begin(), glyphs_.end(), [](const Glyph& g) { return g.alternate; });
+  // Cells look alike when their glyphs are alike and their styles (a blank's look) are:
+  // each as the first byte or attribute that has it, so that comparing is cheap.
+  std::map<std::pair<std::string, bool>, std::uint8_t> glyph_first;
+  std::map<std::tuple<int, int, bool, bool, bool>, std::uint8_t> style_first;
+  std::map<std::pair<int, bool>, std::uint8_t> look_first;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    const Glyph& g = glyphs_[b];
+    glyph_class_[b] = glyph_first.try_emplace({g.bytes, g.alternate}, byte).first->second;
+    blank_[b] = is_blank(g);
+    const TerminalStyle style = styles_[b] = style_of(byte, mode_);
+    style_class_[b] =
+        style_first.try_emplace({style.fg, style.bg, style.bold, style.blink, style.reverse}, byte)
+            .first->second;
+    look_class_[b] = look_first.try_emplace({style.bg, style.reverse}, byte).first->second;
+  }
   sgr0_ends_alternate_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos;
   // A repeat that starts with the character itself can follow any glyph, UTF-8 ones too.
   const std::string x = expand(caps_, caps_.rep, 'x', 3), y = expand(caps_, caps_.rep, 'y', 3);
   rep_takes_any_glyph_ = !x.empty() && x[0] == 'x' && y == 'y' + x.substr(1);
+}
+
+// Filled in once for each capability and parameters: a frame asks for the same moves,
+// colours and counts many times over. `capability` is one of caps_'s strings, known by
+// its place in them, which a copy of the writer keeps.
+const std::string& FrameWriter::parameterised(const std::string& capability, int p1, int p2) const {
+  const auto field =
+      reinterpret_cast<const char*>(&capability) - reinterpret_cast<const char*>(&caps_);
+  const std::uint64_t key = static_cast<std::uint64_t>(field) << 32 |
+                            static_cast<std::uint64_t>(p1 & 0xFFFF) << 16 |
+                            static_cast<std::uint64_t>(p2 & 0xFFFF);
+  const auto found = expansions_.find(key);
+  if (found != expansions_.end()) return found->second;
+  return expansions_.emplace(key, expand(caps_, capability, p1, p2)).first->second;
 }
 
 void FrameWriter::resize(TerminalSize size) {
@@ -64,6 +107,7 @@ void FrameWriter::repaint() {
   forget_terminal_state();
 }
 
+// The cursor, renditions and character set as unknown: the next frame sets them afresh.
 void FrameWriter::forget_terminal_state() {
   cursor_.reset();
   cursor_visible_.reset();
@@ -72,17 +116,21 @@ void FrameWriter::forget_terminal_state() {
   alternate_enabled_ = false;
 }
 
+// Whether the terminal shows the two cells alike.
 bool FrameWriter::looks_same(const Cell& a, const Cell& b) const {
-  const Glyph& glyph = glyphs_[a.ch];
-  if (glyph != glyphs_[b.ch]) return false;
-  const TerminalStyle sa = style_of(a.attr, mode_), sb = style_of(b.attr, mode_);
-  return is_blank(glyph) ? blank_look(sa) == blank_look(sb) : sa == sb;
+  if (a == b) return true;
+  if (glyph_class_[a.ch] != glyph_class_[b.ch]) return false;
+  return blank_[a.ch] ? look_class_[a.attr] == look_class_[b.attr]
+                      : style_class_[a.attr] == style_class_[b.attr];
 }
 
+// The model's cell, during a frame.
 const Cell& FrameWriter::cell(int column, int row) const {
   return (*target_)[ConsoleModel::index(column, row)];
 }
 
+// Whether the cell is to be sent: the terminal shows something else, or after a command
+// nothing known, and the program wrote it.
 bool FrameWriter::needs(int column, int row, const std::bitset<kCells>& written) const {
   if (scrolls_if_written(column, row)) return false;
   const int i = ConsoleModel::index(column, row);
@@ -96,6 +144,7 @@ bool FrameWriter::scrolls_if_written(int column, int row) const {
   return caps_.am && !caps_.xenl && column == size_.columns && row == size_.rows;
 }
 
+// Whether the cursor stands past the last column, waiting to wrap.
 bool FrameWriter::wrap_pending(Position p) const {
   return p.column > kColumns && size_.columns == kColumns;
 }
@@ -106,6 +155,7 @@ bool FrameWriter::erases_to(const TerminalStyle& style, BlankLook look) const {
   return !style.reverse && look == BlankLook{style.bg, false} && (caps_.bce || style.bg < 0);
 }
 
+// Hides the cursor if it is to be hidden, paints, then puts the cursor in its place.
 std::string FrameWriter::frame(ConsoleModel& model) {
   std::string out;
   target_ = &model.cells();
@@ -145,9 +195,8 @@ std::optional<Cell> FrameWriter::commonest_erasable_blank() const {
   for (int row = 1; row <= visible_rows(); ++row)
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& c = cell(column, row);
-      const TerminalStyle style = style_of(c.attr, mode_);
-      if (!is_blank(glyphs_[c.ch]) || !erases_to(style, blank_look(style)) ||
-          (larger && style.bg >= 0))
+      const TerminalStyle style = styles_[c.attr];
+      if (!blank_[c.ch] || !erases_to(style, blank_look(style)) || (larger && style.bg >= 0))
         continue;
       auto& entry = counts[{style.bg, style.reverse}];
       if (entry.first++ == 0) entry.second = c;
@@ -168,7 +217,7 @@ void FrameWriter::clear_screen(std::string& out) {
   if (caps_.clear.empty()) return;
   // Only the background shows in a blank: the foreground stays the terminal's own.
   const std::optional<Cell> blank = commonest_erasable_blank();
-  const TerminalStyle style{-1, blank ? style_of(blank->attr, mode_).bg : -1};
+  const TerminalStyle style{-1, blank ? styles_[blank->attr].bg : -1};
   out += switch_to(style, std::nullopt);
   take_switch(style, std::nullopt);
   out += caps_.clear;
@@ -182,13 +231,14 @@ void FrameWriter::clear_screen(std::string& out) {
     }
 }
 
+// Sends the row's cells that need it, run by run.
 void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>& written) {
   for (int column = 1; column <= kColumns; ++column) {
     if (!needs(column, row, written)) continue;
     // The run of cells that look like this one; it is painted up to its last cell to be
     // sent, over the others between unless they are too many.
     const Cell& first = cell(column, row);
-    const bool cheap_runs = rep_takes_any_glyph_ || is_blank(glyphs_[first.ch]);
+    const bool cheap_runs = rep_takes_any_glyph_ || blank_[first.ch];
     int run_end = column, last = column;
     while (run_end < kColumns && !scrolls_if_written(run_end + 1, row) &&
            looks_same(cell(run_end + 1, row), first) &&
@@ -197,58 +247,54 @@ void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>
       if (needs(run_end, row, written)) last = run_end;
     }
     move_to(out, {column, row});
-    column = paint(out, column, last, run_end, row);
+    column = paint(out, column, last, run_end, row, written);
   }
 }
 
 // Paints the cells from `first` to `last` (all alike, and alike up to `run_end`) the
 // cheapest way: written out, repeated, or erased; returns the last column painted.
-int FrameWriter::paint(std::string& out, int first, int last, int run_end, int row) {
+int FrameWriter::paint(std::string& out, int first, int last, int run_end, int row,
+                       const std::bitset<kCells>& written) {
   const Cell& c = cell(first, row);
   const Glyph& glyph = glyphs_[c.ch];
   const int count = last - first + 1;
   const TerminalStyle style = style_for(c);
+  // A blank may be sent in either character set; erasing it ignores the set too.
   const std::optional<bool> alternate =
-      is_blank(glyph) ? std::optional<bool>() : std::optional<bool>(glyph.alternate);
+      blank_[c.ch] ? std::optional<bool>() : std::optional<bool>(glyph.alternate);
   const std::string change = switch_to(style, alternate);
   std::string best = change + times(glyph.bytes, count);
-  enum class Way { write, erase_chars, erase_line } way = Way::write;
+  enum class Way { write, erase_chars, erase_line, erase_screen } way = Way::write;
   if (rep_takes_any_glyph_ && count > 1)
-    keep_shorter(best, change + glyph.bytes + expand(caps_, caps_.rep, 'x', count).substr(1));
-  std::optional<TerminalStyle> erasing;
-  if (is_blank(glyph)) {
-    const TerminalStyle own = style_of(c.attr, mode_);
-    if (style_ && erases_to(*style_, blank_look(own)))
-      erasing = style_;
-    else if (erases_to(own, blank_look(own)))
-      erasing = own;
-  }
-  if (erasing) {
-    const std::string erase_change = style_change(style_, *erasing, caps_);
+    keep_shorter(best, change + glyph.bytes + parameterised(caps_.rep, 'x', count).substr(1));
+  if (blank_[c.ch] && erases_to(style, blank_look(style))) {
     // Erasing leaves the cursor where it was: the move on costs about a cuf.
-    const std::string on = last < kColumns ? expand(caps_, caps_.cuf, count) : std::string();
-    if (!caps_.ech.empty() &&
-        erase_change.size() + expand(caps_, caps_.ech, count).size() + on.size() < best.size()) {
-      best = erase_change + expand(caps_, caps_.ech, count);
+    const std::string& ech = parameterised(caps_.ech, count);
+    const std::size_t on = last < kColumns ? parameterised(caps_.cuf, count).size() : 0;
+    if (!ech.empty() && change.size() + ech.size() + on < best.size()) {
+      best = change + ech;
       way = Way::erase_chars;
     }
     if (!caps_.el.empty() && run_end == kColumns && size_.columns == kColumns &&
-        erase_change.size() + caps_.el.size() <= best.size()) {
-      best = erase_change + caps_.el;
+        change.size() + caps_.el.size() <= best.size()) {
+      best = change + caps_.el;
       way = Way::erase_line;
       last = kColumns;
     }
+    if (way == Way::erase_line && blank_below(row, c, written)) {
+      best = change + caps_.ed;
+      way = Way::erase_screen;
+    }
   }
   out += best;
-  if (way == Way::write)
-    take_switch(style, alternate);
-  else
-    take_switch(*erasing, std::nullopt);
-  for (int column = first; column <= last; ++column) {
-    const int i = ConsoleModel::index(column, row);
-    sent_[i] = cell(column, row);
-    known_.set(i);
-  }
+  take_switch(style, alternate);
+  const int last_row = way == Way::erase_screen ? visible_rows() : row;
+  for (int r = row; r <= last_row; ++r)
+    for (int column = r == row ? first : 1; column <= (r == row ? last : kColumns); ++column) {
+      const int i = ConsoleModel::index(column, r);
+      sent_[i] = cell(column, r);
+      known_.set(i);
+    }
   if (way == Way::write)
     advance_past(last, row);
   else
@@ -256,11 +302,25 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
   return last;
 }
 
+// Whether the rows below `row` are all blanks like `blank`, some of them still to be sent,
+// and erasing to the end of the screen stays inside the console.
+bool FrameWriter::blank_below(int row, const Cell& blank,
+                              const std::bitset<kCells>& written) const {
+  if (caps_.ed.empty() || size_.columns != kColumns || size_.rows > kRows) return false;
+  bool any_needed = false;
+  for (int r = row + 1; r <= visible_rows(); ++r)
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!looks_same(cell(column, r), blank)) return false;
+      any_needed = any_needed || needs(column, r, written);
+    }
+  return any_needed;
+}
+
 // The cell's style; for a blank, whose foreground does not show, the current one where it
 // shows the same, or else the cheaper of its own and the current one on its background.
 TerminalStyle FrameWriter::style_for(const Cell& c) const {
-  const TerminalStyle own = style_of(c.attr, mode_);
-  if (!is_blank(glyphs_[c.ch]) || !style_) return own;
+  const TerminalStyle own = styles_[c.attr];
+  if (!blank_[c.ch] || !style_) return own;
   if (blank_look(*style_) == blank_look(own)) return *style_;
   TerminalStyle kept = *style_;
   kept.bg = own.bg;
@@ -284,6 +344,7 @@ std::string FrameWriter::switch_to(const TerminalStyle& style,
   return out;
 }
 
+// Records what switch_to's bytes have set.
 void FrameWriter::take_switch(const TerminalStyle& style, std::optional<bool> alternate) {
   const std::optional<bool> after = alternate_after(style);
   style_ = style;
@@ -302,6 +363,7 @@ void FrameWriter::advance_past(int last, int row) {
     cursor_.reset();
 }
 
+// Sends the cheapest move to `to`, unless the cursor is there.
 void FrameWriter::move_to(std::string& out, Position to) {
   if (cursor_ == to) return;
   out += cheapest_move(to);
@@ -311,7 +373,7 @@ void FrameWriter::move_to(std::string& out, Position to) {
 // The shortest of: the absolute move; home, or a carriage return, or nothing, then the
 // moves down or up and right or left (or over the cells between, written again).
 std::string FrameWriter::cheapest_move(Position to) const {
-  std::string best = expand(caps_, caps_.cup, to.row - 1, to.column - 1);
+  std::string best = parameterised(caps_.cup, to.row - 1, to.column - 1);
   keep_shorter(best, joined({present(caps_.home), vertical(1, to.row, true), horizontal(1, to)}));
   if (!cursor_) return best;
   const Position from = *cursor_;
@@ -329,35 +391,36 @@ std::optional<std::string> FrameWriter::vertical(int from_row, int to_row,
                                                  bool at_column_one) const {
   const int rows = to_row - from_row;
   if (rows == 0) return std::string();
-  std::optional<std::string> best = present(expand(caps_, caps_.vpa, to_row - 1));
+  std::optional<std::string> best = present(parameterised(caps_.vpa, to_row - 1));
   const auto consider = [&](const std::optional<std::string>& s) {
     if (s && (!best || s->size() < best->size())) best = s;
   };
   if (rows > 0) {
-    consider(present(expand(caps_, caps_.cud, rows)));
+    consider(present(parameterised(caps_.cud, rows)));
     if (!caps_.cud1.empty() && (caps_.cud1 != "\n" || at_column_one))
-      consider(times(caps_.cud1, rows));
+      consider(times_if_shorter(caps_.cud1, rows, best));
   } else {
-    consider(present(expand(caps_, caps_.cuu, -rows)));
-    consider(present(times(caps_.cuu1, -rows)));
+    consider(present(parameterised(caps_.cuu, -rows)));
+    consider(times_if_shorter(caps_.cuu1, -rows, best));
   }
   return best;
 }
 
+// The cheapest move along the row: hpa, cuf/cub, cuf1/cub1 repeated, or the cells between.
 std::optional<std::string> FrameWriter::horizontal(int from_column, Position to) const {
   const int columns = to.column - from_column;
   if (columns == 0) return std::string();
-  std::optional<std::string> best = present(expand(caps_, caps_.hpa, to.column - 1));
+  std::optional<std::string> best = present(parameterised(caps_.hpa, to.column - 1));
   const auto consider = [&](const std::optional<std::string>& s) {
     if (s && (!best || s->size() < best->size())) best = s;
   };
   if (columns > 0) {
-    consider(present(expand(caps_, caps_.cuf, columns)));
-    consider(present(times(caps_.cuf1, columns)));
+    consider(present(parameterised(caps_.cuf, columns)));
+    consider(times_if_shorter(caps_.cuf1, columns, best));
     consider(rewritten(from_column, to, best ? best->size() : std::string::npos));
   } else {
-    consider(present(expand(caps_, caps_.cub, -columns)));
-    consider(present(times(caps_.cub1, -columns)));
+    consider(present(parameterised(caps_.cub, -columns)));
+    consider(times_if_shorter(caps_.cub1, -columns, best));
   }
   return best;
 }
@@ -372,7 +435,7 @@ std::optional<std::string> FrameWriter::rewritten(int from_column, Position to,
     const int i = ConsoleModel::index(column, to.row);
     const Cell& c = cell(column, to.row);
     const Glyph& glyph = glyphs_[c.ch];
-    const TerminalStyle style = style_of(c.attr, mode_);
+    const TerminalStyle style = styles_[c.attr];
     const bool fits = is_blank(glyph)
                           ? blank_look(style) == blank_look(*style_)
                           : style == *style_ && (!uses_alternate_ || alternate_ == glyph.alternate);

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/console_model.h"
 #include "platform/terminal/attribute_style.h"
@@ -59,7 +60,9 @@ class FrameWriter {
   void clear_screen(std::string& out);
   std::optional<Cell> commonest_erasable_blank() const;
   void paint_row(std::string& out, int row, const std::bitset<kCells>& written);
-  int paint(std::string& out, int first, int last, int run_end, int row);
+  int paint(std::string& out, int first, int last, int run_end, int row,
+            const std::bitset<kCells>& written);
+  bool blank_below(int row, const Cell& blank, const std::bitset<kCells>& written) const;
   TerminalStyle style_for(const Cell& cell) const;
   std::optional<bool> alternate_after(const TerminalStyle& style) const;
   std::string switch_to(const TerminalStyle& style, std::optional<bool> alternate) const;
@@ -72,11 +75,15 @@ class FrameWriter {
   std::optional<std::string> horizontal(int from_column, Position to) const;
   std::optional<std::string> rewritten(int from_column, Position to, std::size_t limit) const;
   void forget_terminal_state();
+  const std::string& parameterised(const std::string& capability, int p1, int p2 = 0) const;
 
   TerminalCapabilities caps_;
   ColourMode mode_;
   TerminalSize size_;
   GlyphTable glyphs_;
+  std::array<TerminalStyle, 256> styles_;  // of each attribute
+  std::array<std::uint8_t, 256> glyph_class_, style_class_, look_class_;
+  std::array<bool, 256> blank_;
   bool uses_alternate_ = false;
   bool sgr0_ends_alternate_ = false;
   bool rep_takes_any_glyph_ = false;
@@ -90,6 +97,7 @@ class FrameWriter {
   std::optional<TerminalStyle> style_;
   std::optional<bool> alternate_;
   bool alternate_enabled_ = false;  // enacs sent
+  mutable std::unordered_map<std::uint64_t, std::string> expansions_;
 };
 
 }  // namespace quilan

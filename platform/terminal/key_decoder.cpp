@@ -146,6 +146,9 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view p) const {
   for (const KeyBinding& b : bindings_)
     if (b.bytes.size() > p.size() && b.bytes.starts_with(p)) return {0, kNoKey};
   if (p.size() < 2) return {0, kNoKey};
+  // Esc and Esc with a key is Alt with that key; an Esc before those is noise, dropped on
+  // its own, so that a burst of Escs is read in a bounded space and depth.
+  if (p.size() > 2 && p[1] == '\x1b' && p[2] == '\x1b') return {1, kNoKey};
   if (p[1] == '[' || p[1] == 'O') return parse_sequence(p);
   const auto bound = std::find_if(bindings_.begin(), bindings_.end(),
                                   [p](const KeyBinding& b) { return p.starts_with(b.bytes); });

@@ -218,8 +218,9 @@ void TerminalPlatform::act_on_keys() {
   if (decoder_.take_repaint()) take_size();
 }
 
+// A look, not a wait: the frame goes out before the next wait, so that a cursor shown
+// between a look and the clock pass that hides it again costs no bytes.
 bool TerminalPlatform::key_waiting() {
-  present();
   wait_for_input(0);
   settle_keys();
   return decoder_.has_code();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/startup.h"
 #include "directory/directory_state.h"
@@ -184,6 +185,22 @@ TEST_F(Tables, AnOpenTableKeepsWritersOut) {
   EXPECT_FALSE(WriteLockHolder(dir / "printer.dbf").locked());
   close_table(handle);
   EXPECT_TRUE(WriteLockHolder(dir / "printer.dbf").locked());
+}
+
+// What another program appends after the open is never read: a table that keeps growing
+// cannot hold a scan of it.
+TEST_F(Tables, AreReadAsLongAsTheyWereWhenOpened) {
+  dir.write("queues.dbf", "0123456789");
+  const int handle = open_table("queues.dbf");
+  ASSERT_GE(handle, 0);
+  { std::ofstream(dir / "queues.dbf", std::ios::app) << std::string(100000, 'x'); }
+  char bytes[64];
+  EXPECT_EQ(read_table(handle, bytes, sizeof bytes), 10u);
+  EXPECT_TRUE(table_at_end(handle));
+  seek_table(handle, 5);
+  EXPECT_EQ(read_table(handle, bytes, sizeof bytes), 5u);
+  EXPECT_EQ(table_size(handle), 10);
+  close_table(handle);
 }
 
 TEST_F(Tables, AreNeverWrittenNorCreated) {

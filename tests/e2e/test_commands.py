@@ -11,6 +11,8 @@ from pty_session import BINARY, EXAMPLES, SessionTest, stty_state
 from utilities import UtilityFolder
 
 SYSTEM_PATH = "/usr/bin:/bin"
+# Lines of 80 bytes: 4 MiB of a utility's output.
+MEGABYTES_OF_LINES = 4 * 1024 * 1024 // 80
 
 # Each leaves one mode on that would spoil the menu's drawing or the shell after it.
 MISBEHAVIOURS = {
@@ -151,6 +153,21 @@ class Commands(SessionTest):
                 for mode in REPORTS_ON:
                     self.assertTrue(switched_off(raw, mode), mode)
                 self.assertTrue(s.given_back(b"\x1b[?1049h", s.key("rmcup")), "normal screen")
+
+    def test_a_utility_that_prints_megabytes_leaves_the_menu_unharmed(self):
+        # The menu reads nothing of a utility's output: it goes to the terminal as it is.
+        folder = self.utilities()
+        folder.add("capture.exe", "#!/usr/bin/python3\nimport sys\n"
+                   "sys.stdout.buffer.write(b'%s\\n' * %d)\n" % ("o" * 79, MEGABYTES_OF_LINES))
+        s = self.session(path_first=folder.path)
+        s.wait_for_menu()
+        s.send(b"2")
+        s.wait_for_text(23, "Hit any key to continue.")
+        self.assertEqual(s.text(22), "o" * 79 + " ", s.dump())
+        s.send(b"x")
+        self.check_menu_drawn(s)
+        s.send(b"3")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
 
 
 if __name__ == "__main__":

@@ -266,6 +266,55 @@ class Console(unittest.TestCase):
         bob.ok(self, "cancel HELD-" + jobs["bob"])
 
 
+class Bounds(unittest.TestCase):
+    def test_a_login_of_any_bytes_gives_a_notice_address_the_server_takes(self):
+        alice = User(self, "alice")
+        for login in ("Ann Lee", "jos\u00e9", "a%b"):
+            with self.subTest(login=login):
+                status, out, err = alice.run(queue_line("FLOOR1", " notify"), CUPS_USER=login)
+                self.assertEqual((status, err), (0, ""))
+                path = os.path.join(alice.home, "doc.txt")
+                with open(path, "w") as f:
+                    f.write("a page\n")
+                status, _, err = alice.run_words(["lp", path], CUPS_USER=login)
+                self.assertEqual((status, err), (0, ""), alice.files()[".cups/lpoptions"])
+
+    def test_a_state_file_that_is_none_of_theirs_counts_as_none(self):
+        alice = User(self, "alice")
+        record = os.path.join(alice.home, "state", "quilan3", "capture")
+        os.makedirs(os.path.dirname(record))
+        give_to(os.path.join(alice.home, "state"), alice.uid)
+        makers = {"a fifo": lambda: os.mkfifo(record),
+                  "a device": lambda: os.symlink("/dev/zero", record),
+                  "a large file": lambda: open(record, "w").write("queue FLOOR1\n" * 100000)}
+        for what, make in makers.items():
+            with self.subTest(what=what):
+                make()
+                status, out, err = alice.run("capture.exe /sh")
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(out.splitlines()[0],
+                                 "lp prints to FLOOR1 on %s: the server's default." % server.socket)
+                os.unlink(record)
+
+    def test_a_relative_home_is_no_state_directory(self):
+        alice = User(self, "alice")
+        for line in ("capture.exe /sh", "endcap"):
+            with self.subTest(line=line):
+                status, out, err = alice.run(line, HOME="home", XDG_STATE_HOME="state")
+                self.assertEqual((status, out), (1, ""))
+                self.assertEqual(err.split(": ", 1)[1].strip(),
+                                 "no state directory: set XDG_STATE_HOME or HOME to an absolute path")
+                self.assertFalse(os.path.exists(os.path.join(alice.home, "home")))
+
+    def test_the_console_answers_a_line_beyond_its_bound_without_repeating_it(self):
+        alice = User(self, "alice")
+        typed = "1" * 100000 + "\n" + "x" * 100000 + "\n\n"
+        status, out, err = alice.run("pconsole", stdin=typed.encode())
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual(out.count("Type a job number, R or Enter."), 2, out[-500:])
+        self.assertLess(len(out), 4000)
+
+
 class Menu(SessionTest):
     def test_c_for_lab7_makes_its_second_queue_the_default(self):
         s = self.session(server=server, uid=USERS["LAB7"])

@@ -12,11 +12,11 @@ import unittest
 
 from pty_session import BINARY, EXAMPLES, NETUTILS, WAIT, SessionTest, has_flag
 
-TERMINALS = ("vt100", "vt220", "ansi", "xterm-mono", "linux", "screen", "tmux-256color",
+TERMINALS = ("vt100", "vt102", "vt220", "ansi", "xterm-mono", "linux", "screen", "tmux-256color",
              "rxvt-unicode-256color", "xterm-256color")
 # Terminals whose alternate set cannot draw lines in seven bits (ansi's is the PC's own).
 WITHOUT_LINES = ("ansi",)
-MONO = ("vt100", "vt220", "xterm-mono")
+MONO = ("vt100", "vt102", "vt220", "xterm-mono")
 
 # Double and single box glyphs as the alternate character set shows them: single lines.
 SINGLE_LINES = dict(zip("═║╔╗╚╝╠╣╦╩╬─│┌┐└┘├┤┬┴┼", "─│┌┐└┘├┤┬┴┼─│┌┐└┘├┤┬┴┼"))

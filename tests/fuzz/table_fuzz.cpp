@@ -1,5 +1,6 @@
 // Any bytes as printer.dbf and queues.dbf: the lookup and the merge must stay inside their
-// buffers, end, and leave a list the menu can draw.
+// buffers, end, and leave a list the menu can draw; and the directory tool's worked-out
+// lookup and merge must list what the menu lists.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "tools/quilan3_dir/menu_model.h"
 #include "tools/quilan3_dir/menu_view.h"
 
 namespace {
@@ -48,6 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (shown.size() > 60) abort();
     for (const auto& q : shown)
       if (q.name.size() > 29 || q.description.size() > 39) abort();
+    std::string error;
+    const auto printer_table = quilan::dirtool::load_table(printer, "printer.dbf", error);
+    const auto queues_table = quilan::dirtool::load_table(queues, "queues.dbf", error);
+    if (!printer_table || !queues_table) abort();
+    quilan::dirtool::MenuModel model(printer_table->image, queues_table->image);
+    const auto worked_out = model.shown(login);
+    if (worked_out.size() != shown.size()) abort();
+    for (std::size_t n = 0; n < shown.size(); ++n)
+      if (worked_out[n].name != shown[n].name || worked_out[n].description != shown[n].description)
+        abort();
   }
   if (printer >= 0) quilan::close_table(printer);
   if (queues >= 0) quilan::close_table(queues);

@@ -97,6 +97,10 @@ TEST(CommandRunner, ProgramThatCannotRun) {
   plant(dir, "not-executable", 0644);
   dir.write("no-interpreter-line", "echo planted > made\n");
   chmod((dir / "no-interpreter-line").c_str(), 0755);
+  // Names whose control bytes must not reach the terminal in the report.
+  plant(dir, "bell\a-tool", 0644);
+  dir.write("escape\x1b[2J-script", "echo planted > made\n");
+  chmod((dir / "escape\x1b[2J-script").c_str(), 0755);
   InDirectory in_dir(dir.path());
   const std::string at = dir.path().string() + "/";
   const struct {
@@ -109,6 +113,8 @@ TEST(CommandRunner, ProgramThatCannotRun) {
       {at + "not-executable a", 126, at + "not-executable: Permission denied\n"},
       {at + "no-interpreter-line a", 126, at + "no-interpreter-line: Exec format error\n"},
       {dir.path().string(), 126, dir.path().string() + ": Is a directory\n"},
+      {at + "bell\a-tool a", 126, at + "bell\\x07-tool: Permission denied\n"},
+      {at + "escape\x1b[2J-script", 126, at + "escape\\x1B[2J-script: Exec format error\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

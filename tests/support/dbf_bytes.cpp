@@ -7,6 +7,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "tests/support/numbered.h"
+
 namespace quilan::test {
 namespace {
 
@@ -67,15 +69,17 @@ std::string name_key(const std::string& name) {
 std::string printer_table(const std::vector<PrinterRow>& rows) {
   std::vector<std::string> bytes;
   for (const PrinterRow& r : rows)
-    bytes.push_back(flag(r.deleted) + padded(r.user_name, 12) + padded(r.que_name, 27));
+    bytes.push_back(flag(r.deleted).append(padded(r.user_name, 12)).append(padded(r.que_name, 27)));
   return table({{"USER_NAME", 12}, {"QUE_NAME", 27}}, bytes);
 }
 
 std::string queues_table(const std::vector<QueueRow>& rows) {
   std::vector<std::string> bytes;
   for (const QueueRow& r : rows)
-    bytes.push_back(flag(r.deleted) + padded(r.location, 4) + padded(r.message, 36) +
-                    padded(r.que_name, 27));
+    bytes.push_back(flag(r.deleted)
+                        .append(padded(r.location, 4))
+                        .append(padded(r.message, 36))
+                        .append(padded(r.que_name, 27)));
   return table({{"LOCATION", 4}, {"MESSAGE", 36}, {"QUE_NAME", 27}}, bytes);
 }
 
@@ -97,8 +101,7 @@ void write_site(const std::string& dir,
   std::vector<QueueRow> described;
   int n = 0;
   for (const auto& [key, q] : queues)
-    described.push_back(
-        {std::string(1, 'L') + std::to_string(++n), std::string("Message of ") + q, q});
+    described.push_back({numbered("L", ++n), std::string("Message of ") + q, q});
   std::ofstream(dir + "/printer.dbf", std::ios::binary) << printer_table(printers);
   std::ofstream(dir + "/queues.dbf", std::ios::binary) << queues_table(described);
 }

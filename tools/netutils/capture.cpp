@@ -51,7 +51,7 @@ int to_queue(const Connection& connection, const std::filesystem::path& file, Ca
   record.queue = dest->name;
   record.applied = plan.applied;
   record.recorded = plan.recorded;
-  if (!save_record(file, record)) return fail(kName, "cannot write " + file.string());
+  if (!save_record(file, record)) return fail(kName, "cannot write " + printable(file.string()));
   std::printf("%s\n", confirmation(record.queue, plan).c_str());
   return 0;
 }
@@ -60,7 +60,7 @@ int to_queue(const Connection& connection, const std::filesystem::path& file, Ca
 int to_file(const Connection& connection, const std::filesystem::path& file, CaptureRecord record,
             const std::string& target) {
   record.file = target;
-  if (!save_record(file, record)) return fail(kName, "cannot write " + file.string());
+  if (!save_record(file, record)) return fail(kName, "cannot write " + printable(file.string()));
   std::printf("Printing is not redirected to %s: CUPS cannot capture into a file.\n",
               printable(target).c_str());
   const Destinations dests(connection, Destinations::Which::default_only);
@@ -73,7 +73,7 @@ int run(const std::vector<std::string>& words) {
   const auto command = parse_capture(words, error);
   if (!command) return fail(kName, error);
   const auto file = state_file();
-  if (!file) return fail(kName, "no state directory: set XDG_STATE_HOME or HOME");
+  if (!file) return fail(kName, kNoStateFile);
   const Connection connection;
   if (!connection.ok()) return fail(kName, connection.failure());
   const CaptureRecord record = load_record(*file);

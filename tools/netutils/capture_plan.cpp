@@ -1,5 +1,7 @@
 #include "capture_plan.h"
 
+#include <string_view>
+
 #include "printable.h"
 
 namespace quilan::netutils {
@@ -41,12 +43,27 @@ CapturePlan plan_capture(const QueueChoices& choices, const DestinationSupport& 
   else
     plan.recorded.push_back({"banner", kYesNo[choices.banner]});
   if (choices.notify && support.notifies_by_mail())
-    plan.applied.push_back({"notify-recipient-uri", "mailto:" + user + "@localhost"});
+    plan.applied.push_back({"notify-recipient-uri", notify_address(user)});
   else if (choices.notify)
     plan.recorded.push_back({"notify", "yes"});
   plan.recorded.push_back({"form-feed", kYesNo[choices.form_feed]});
   plan.recorded.push_back({"ti", std::to_string(choices.timeout)});
   return plan;
+}
+
+std::string notify_address(const std::string& user) {
+  constexpr std::string_view kUnreserved =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "mailto:";
+  for (const char ch : user) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (kUnreserved.find(ch) != std::string_view::npos)
+      out += ch;
+    else
+      out += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+  }
+  return out + "@localhost";
 }
 
 std::string confirmation(const std::string& queue, const CapturePlan& plan) {

@@ -21,6 +21,11 @@ struct CapturePlan {
 CapturePlan plan_capture(const QueueChoices& choices, const DestinationSupport& support,
                          const std::string& user);
 
+// The address of the notices for `user`: "mailto:USER@localhost", every byte of the name
+// outside the letters, digits and "-._~" written as %XX, so that any login makes a valid
+// URI (the server refuses every job that carries an invalid one).
+std::string notify_address(const std::string& user);
+
 // The line that confirms a capture, short enough for the row below the menu's list for a
 // queue name of 19 characters: "Capturing to Q: 2 copies; banner recorded only."
 std::string confirmation(const std::string& queue, const CapturePlan& plan);

@@ -1,5 +1,6 @@
 #include "capture_state.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -44,18 +45,31 @@ std::optional<std::filesystem::path> state_file() {
   const char* state = std::getenv("XDG_STATE_HOME");
   const char* home = std::getenv("HOME");
   std::filesystem::path dir;
+  // A relative folder would be taken from the current one, which is the table folder.
   if (state && *state == '/')
     dir = state;
-  else if (home && *home)
+  else if (home && *home == '/')
     dir = std::filesystem::path(home) / ".local" / "state";
   else
     return std::nullopt;
-  return dir / "quilan3" / "capture";
+  std::filesystem::path file = dir / "quilan3" / "capture";
+  if (file.native().size() >= PATH_MAX) return std::nullopt;
+  return file;
 }
 
 CaptureRecord load_record(const std::filesystem::path& file) {
   CaptureRecord record;
-  std::ifstream in(file);
+  // What the utilities write is a few hundred bytes; anything else there (a folder, a
+  // device, a FIFO, a file beyond the bound) is no record of theirs and counts as none.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error) ||
+      std::filesystem::file_size(file, error) > kMaxRecordBytes || error)
+    return record;
+  std::string bytes(kMaxRecordBytes, '\0');
+  std::ifstream stored(file);
+  stored.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(stored.gcount()));
+  std::istringstream in(bytes);
   for (std::string text; std::getline(in, text);) {
     const std::size_t blank = text.find(' ');
     const std::string kind = text.substr(0, blank);

@@ -2,6 +2,7 @@
 // one small file under the user's state directory, shared by capture, endcap and pconsole.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,10 +22,19 @@ struct CaptureRecord {
   std::string file;              // the last request to capture into a file
 };
 
-// $XDG_STATE_HOME/quilan3/capture, else ~/.local/state/quilan3/capture.
-std::optional<std::filesystem::path> state_file();
+// The largest record file read: what the utilities write, even with a queue and a file
+// name of their longest, is less than a tenth of it.
+inline constexpr std::uintmax_t kMaxRecordBytes = 16 * 1024;
 
-// An empty record when the file is missing or unreadable.
+// $XDG_STATE_HOME/quilan3/capture, else ~/.local/state/quilan3/capture; each folder only
+// when it is absolute, and the whole no longer than a path may be; else nullopt.
+std::optional<std::filesystem::path> state_file();
+// Why there is no state file.
+inline constexpr const char* kNoStateFile =
+    "no state directory: set XDG_STATE_HOME or HOME to an absolute path";
+
+// An empty record when the file is missing or unreadable, or is not a regular file of
+// at most kMaxRecordBytes.
 CaptureRecord load_record(const std::filesystem::path& file);
 // Replaces the file as a whole, so that a reader never sees half of it.
 bool save_record(const std::filesystem::path& file, const CaptureRecord& record);

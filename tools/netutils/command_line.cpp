@@ -7,6 +7,20 @@ namespace {
 
 // Up to three digits, as the menu's fields hold them.
 constexpr std::size_t kMaxDigits = 3;
+// A queue's or a file's name: CUPS names a queue in at most 127 bytes, the menu writes a
+// file name of at most 23 (a drive and 21); more is no name the menu sends, and would only be
+// repeated.
+constexpr std::size_t kMaxTargetBytes = 255;
+
+// The target of a command line, or the reason it is none.
+std::optional<std::string> target_error(const std::string& target, const char* what,
+                                        const char* after) {
+  if (target.empty()) return std::string("no ") + what + " named after " + after;
+  if (target.size() > kMaxTargetBytes)
+    return std::string("the ") + what + " named after " + after + " is longer than " +
+           std::to_string(kMaxTargetBytes) + " bytes";
+  return std::nullopt;
+}
 
 bool number(const std::string& text, int& value) {
   if (text.empty() || text.size() > kMaxDigits ||
@@ -65,16 +79,16 @@ std::optional<CaptureCommand> parse_capture(const std::vector<std::string>& word
     std::vector<std::string> parts(words.begin() + 1, words.end());
     if (first.size() > 4) parts.insert(parts.begin(), first.substr(4));
     command = {CaptureCommand::Kind::file, joined(parts), {}};
-    if (command.target.empty()) {
-      error = "no file named after /cr=";
+    if (const auto refusal = target_error(command.target, "file", "/cr=")) {
+      error = *refusal;
       return std::nullopt;
     }
     return command;
   }
   if (first.starts_with("/q=")) {
     command = {CaptureCommand::Kind::queue, first.substr(3), {}};
-    if (command.target.empty()) {
-      error = "no queue named after /q=";
+    if (const auto refusal = target_error(command.target, "queue", "/q=")) {
+      error = *refusal;
       return std::nullopt;
     }
     const std::vector<std::string> rest(words.begin() + 1, words.end());

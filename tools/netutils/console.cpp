@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace quilan::netutils {
 namespace {
 
 constexpr const char* kPrompt = "Job number to cancel, R to refresh, Enter to end: ";
+// A typed line: a job number has at most ten digits; a longer line is none of the answers.
+constexpr std::size_t kMaxLineBytes = 64;
 
 // The printer states by their IPP numbers, from idle (3) on.
 constexpr const char* kPrinterStates[] = {"idle", "printing", "stopped"};
@@ -18,16 +21,6 @@ constexpr const char* kPrinterStates[] = {"idle", "printing", "stopped"};
 std::string option(const cups_dest_t& dest, const char* name) {
   const char* value = cupsGetOption(name, dest.num_options, dest.options);
   return value ? printable(value) : "";
-}
-
-std::string queue_state(const cups_dest_t& dest) {
-  const std::string state = option(dest, "printer-state");
-  const int index = state.empty() ? -1 : std::stoi(state) - IPP_PSTATE_IDLE;
-  std::string words = index >= 0 && index < static_cast<int>(std::size(kPrinterStates))
-                          ? kPrinterStates[index]
-                          : "unknown";
-  if (option(dest, "printer-is-accepting-jobs") == "false") words += ", refusing jobs";
-  return words;
 }
 
 void show_queues(const Connection& connection, std::FILE* out) {
@@ -51,12 +44,13 @@ void show_jobs(const std::vector<Job>& jobs, std::FILE* out) {
   if (jobs.empty()) std::fprintf(out, "  (none)\n");
 }
 
-// One line typed at the prompt without its line end; false at the end of input.
+// One line typed at the prompt without its line end, of at most kMaxLineBytes and one
+// byte more where it was longer (the rest is read and dropped); false at the end of input.
 bool read_line(std::FILE* in, std::string& line) {
   line.clear();
   for (int ch = std::fgetc(in); ch != '\n'; ch = std::fgetc(in)) {
     if (ch == EOF) return !line.empty();
-    line += static_cast<char>(ch);
+    if (line.size() <= kMaxLineBytes) line += static_cast<char>(ch);
   }
   return true;
 }
@@ -74,6 +68,20 @@ std::string cancel(const Connection& connection, const std::vector<Job>& jobs,
 
 }  // namespace
 
+std::string queue_state(const cups_dest_t& dest) {
+  const std::string state = option(dest, "printer-state");
+  // What the server sent, which need not be a number.
+  int number = 0;
+  const auto [end, error] = std::from_chars(state.data(), state.data() + state.size(), number);
+  const bool whole = error == std::errc() && end == state.data() + state.size() && !state.empty();
+  const int index = whole ? number - IPP_PSTATE_IDLE : -1;
+  std::string words = index >= 0 && index < static_cast<int>(std::size(kPrinterStates))
+                          ? kPrinterStates[index]
+                          : "unknown";
+  if (option(dest, "printer-is-accepting-jobs") == "false") words += ", refusing jobs";
+  return words;
+}
+
 int run_console(const Connection& connection, std::FILE* in, std::FILE* out) {
   for (bool refresh = true;;) {
     std::vector<Job> jobs = own_active_jobs(connection);
@@ -87,7 +95,8 @@ int run_console(const Connection& connection, std::FILE* in, std::FILE* out) {
     if (!read_line(in, line) || line.empty()) break;
     refresh = line == "r" || line == "R";
     if (refresh) continue;
-    const bool digits = line.find_first_not_of("0123456789") == std::string::npos;
+    const bool digits =
+        line.size() <= kMaxLineBytes && line.find_first_not_of("0123456789") == std::string::npos;
     std::fprintf(
         out, "%s\n",
         digits ? cancel(connection, jobs, line).c_str() : "Type a job number, R or Enter.");

@@ -75,7 +75,9 @@ std::string target_options(const PrintTarget& target) {
     bool descriptive = false;
     for (std::string_view prefix : kDescriptive)
       descriptive = descriptive || name.starts_with(prefix);
-    if (!descriptive) out += (out.empty() ? "" : " ") + printable(name) + "=" + printable(o.value);
+    if (descriptive) continue;
+    if (!out.empty()) out += ' ';
+    out += printable(name) + "=" + printable(o.value);
   }
   return out;
 }

@@ -13,14 +13,14 @@ int main(int argc, char**) {
   constexpr const char* kName = "endcap";
   if (argc > 1) return fail(kName, "usage: endcap");
   const auto file = state_file();
-  if (!file) return fail(kName, "no state directory: set XDG_STATE_HOME or HOME");
+  if (!file) return fail(kName, kNoStateFile);
   const Connection connection;
   if (!connection.ok()) return fail(kName, connection.failure());
   const CaptureRecord record = load_record(*file);
   Destinations dests(connection);
   undo_capture(dests, record);
   if (!dests.save()) return fail(kName, "cannot write the print settings: " + last_error());
-  if (!save_record(*file, {})) return fail(kName, "cannot write " + file->string());
+  if (!save_record(*file, {})) return fail(kName, "cannot write " + printable(file->string()));
   const Destinations now(connection, Destinations::Which::default_only);
   std::printf("Capturing ended. %s\n",
               target_line(print_target(connection, now, {}), connection).c_str());

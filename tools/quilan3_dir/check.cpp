@@ -20,7 +20,7 @@ constexpr const char* kPrinter = "printer.dbf";
 constexpr const char* kQueues = "queues.dbf";
 // Rows the worked-out lookups may look at one by one before the rest of the logins go
 // unchecked: sorted tables need a few per login; only tables far out of order come near.
-constexpr std::uint64_t kLookupSteps = 200'000'000;
+constexpr std::uint64_t kLookupSteps = 40'000'000;
 
 using Index = std::vector<std::uint32_t>;
 
@@ -408,6 +408,7 @@ void check_logins(const LoadedTable& printer, const LoadedTable& queues, const R
                   const QueueIndex& index, CheckReport& report, Findings& findings) {
   Index by_login = rows_of_logins(rows);
   const std::vector<LoginRows> logins = logins_in(rows, by_login);
+  report.login_count = logins.size();
   check_login_case(rows, logins, findings);
   MenuModel model(printer.image, queues.image);
   for (std::size_t n = 0; n < logins.size(); ++n) {

@@ -27,6 +27,7 @@ struct LoginReport {
 
 struct CheckReport {
   std::size_t printer_rows = 0, filler_rows = 0, queue_rows = 0;
+  std::size_t login_count = 0;  // in printer.dbf; `logins` holds those looked up
   // The first findings of each kind, then one finding that counts the rest of the kind.
   std::vector<Finding> findings;
   std::vector<LoginReport> logins;

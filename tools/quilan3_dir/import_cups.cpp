@@ -3,7 +3,6 @@
 #include <grp.h>
 #include <pwd.h>
 
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,6 +12,7 @@
 #include "tools/netutils/print_server.h"
 #include "tools/quilan3_dir/csv.h"
 #include "tools/quilan3_dir/pending_file.h"
+#include "tools/quilan3_dir/site.h"
 
 namespace quilan::dirtool {
 namespace {
@@ -146,13 +146,13 @@ Logins queue_logins(const CupsQueue& q, const Logins& everyone, std::ostream& er
 }
 
 std::optional<Logins> file_logins(const std::string& path, std::ostream& err) {
-  std::ifstream in(path);
-  if (!in) {
-    err << "quilan3-dir: " << path << ": cannot be read\n";
-    return std::nullopt;
-  }
+  std::vector<std::string> errors;
+  const std::optional<std::string> text = read_file(path, errors);
+  for (const std::string& e : errors) err << "quilan3-dir: " << e << "\n";
+  if (!text) return std::nullopt;
   Logins logins;
-  for (std::string line; std::getline(in, line);) {
+  std::istringstream lines(*text);
+  for (std::string line; std::getline(lines, line);) {
     const std::size_t first = line.find_first_not_of(" \t\r");
     if (first != std::string::npos)
       logins.insert(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));

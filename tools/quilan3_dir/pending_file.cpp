@@ -29,15 +29,14 @@ void remove_and_end(int signal) {
   raise(signal);
 }
 
-int remember(const std::string& path) {
-  if (path.size() >= kLongestPath) return -1;
+void remember(const std::string& path) {
+  if (path.size() >= kLongestPath) return;
   for (int n = 0; n < kMostPending; ++n) {
     if (pending_in_use[n]) continue;
     std::memcpy(pending_paths[n], path.c_str(), path.size() + 1);
     pending_in_use[n] = 1;
-    return n;
+    return;
   }
-  return -1;
 }
 
 void forget(const std::string& path) {
@@ -51,10 +50,9 @@ void forget(const std::string& path) {
 bool take_on(int fd, const std::string& target) {
   struct stat info;
   if (stat(target.c_str(), &info) == 0) {
-    if (fchown(fd, info.st_uid, info.st_gid) != 0 &&
-        fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
-      // Neither is allowed: the file stays ours, as any file we make.
-    }
+    // When neither is allowed the file stays ours, as any file we make.
+    [[maybe_unused]] const bool taken = fchown(fd, info.st_uid, info.st_gid) == 0 ||
+                                        fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
     return fchmod(fd, info.st_mode & 07777) == 0;
   }
   const mode_t mask = umask(0);
@@ -94,14 +92,19 @@ PendingFile::PendingFile(const std::string& target, const std::string& bytes)
   path += '/';
   path += kPendingPrefix;
   path += "XXXXXX";
-  // Remembered before it exists, so that no signal can come between its making and its
-  // remembering.
-  const int slot = remember(path);
+  // The cleaning signals wait while the file is made and its name remembered: a signal
+  // between the two would leave a file the handler does not know of.
+  sigset_t cleaned, before;
+  sigemptyset(&cleaned);
+  for (int s : kCleanedSignals) sigaddset(&cleaned, s);
+  sigprocmask(SIG_BLOCK, &cleaned, &before);
   const int fd = mkostemp(path.data(), O_CLOEXEC);
-  if (slot >= 0) std::memcpy(pending_paths[slot], path.c_str(), path.size() + 1);
+  const int error = errno;
+  if (fd >= 0) remember(path);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
   if (fd < 0) {
     error_ = folder_ + ": cannot make a file there: " + std::strerror(errno);
-    forget(path);
     return;
   }
   name_ = path.substr(folder_.size() + 1);

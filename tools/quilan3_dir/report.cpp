@@ -66,7 +66,7 @@ void print_findings(const CheckReport& report, std::ostream& out) {
 
 void print_report(const CheckReport& report, std::ostream& out) {
   out << "printer.dbf: " << report.printer_rows << " rows (" << report.filler_rows << " filler), "
-      << report.logins.size() << " logins; queues.dbf: " << report.queue_rows << " rows\n";
+      << report.login_count << " logins; queues.dbf: " << report.queue_rows << " rows\n";
   print_findings(report, out);
   // Logins by how they fare: those not shown their whole list first, each kind bounded.
   std::size_t whole = 0, partial = 0;

@@ -60,26 +60,32 @@ class Complaints {
   std::vector<std::pair<int, std::string>>& out_;
 };
 
+}  // namespace
+
+// The size is checked as the bytes come, not only from the file's size: a pipe or a FIFO
+// (a process substitution, say) has none.
 std::optional<std::string> read_file(const std::string& path, std::vector<std::string>& errors) {
-  std::error_code failed;
-  const auto size = std::filesystem::file_size(path, failed);
-  if (!failed && size > static_cast<std::uintmax_t>(kMaxCsvBytes)) {
-    errors.push_back(shown(path) + ": " + std::to_string(size) + " bytes; a CSV file of the " +
-                     "directory holds at most " + std::to_string(kMaxCsvBytes) + ": not read");
-    return std::nullopt;
-  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     errors.push_back(shown(path) + ": cannot be read");
     return std::nullopt;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  std::string text = bytes.str();
+  std::string text;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > static_cast<std::size_t>(kMaxCsvBytes)) {
+      errors.push_back(shown(path) + ": more than " + std::to_string(kMaxCsvBytes) +
+                       " bytes; a file of the directory holds at most that: not read");
+      return std::nullopt;
+    }
+  }
   if (text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
     text.erase(0, kByteOrderMark.size());
   return text;
 }
+
+namespace {
 
 template <std::size_t N>
 bool is_heading(const Line& line, const Column (&columns)[N]) {

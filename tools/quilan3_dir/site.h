@@ -56,6 +56,10 @@ struct Site {
 // The largest CSV file read: far more than the lines kMaxCsvLines allows.
 inline constexpr std::int64_t kMaxCsvBytes = 256 << 20;
 
+// The whole of a file the tool reads as text, a byte-order mark taken off: at most
+// kMaxCsvBytes, else an error and nothing.
+std::optional<std::string> read_file(const std::string& path, std::vector<std::string>& errors);
+
 // Reads both CSV files. Every line that cannot go into the tables as it stands is an
 // error "file:line:column: what", and then there is no site.
 std::optional<Site> read_site(const std::string& printers_csv, const std::string& queues_csv,

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "directory/tables.h"
-#include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 

@@ -112,8 +112,8 @@ std::vector<std::string> expected_attrs(const Grid& grid, int first, int last,
     for (int column = 2; column <= kColumns + 1; ++column) {
       const std::string at_start = label_at(start, row);
       if (column <= kColumns && label_at(column, row) == at_start) continue;
-      runs += (runs.empty() ? "" : " ") + std::to_string(start) + "-" + std::to_string(column - 1) +
-              ":" + at_start;
+      if (!runs.empty()) runs += ' ';
+      runs += std::to_string(start) + "-" + std::to_string(column - 1) + ":" + at_start;
       start = column;
     }
     rows.push_back(runs);

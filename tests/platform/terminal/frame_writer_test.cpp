@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -49,7 +50,7 @@ ConsoleModel varied_screen() {
 const std::vector<Grid>& real_screens() {
   static const std::vector<Grid> screens = [] {
     const std::string examples = std::string(QUILAN_SOURCE_DIR) + "/examples";
-    const std::string here = get_current_dir_name();
+    const std::string here = std::filesystem::current_path();
     if (chdir(examples.c_str()) != 0) throw std::runtime_error("no " + examples);
     VirtualConsole vc;
     vc.set_env("USER", "ADMIN");
@@ -207,11 +208,15 @@ class ScreenMaker {
 TEST_P(EveryTerminal, RandomScreensAndTheirRedrawsShowEveryCell) {
   std::vector<std::string> streams;
   std::vector<Grid> expected;
-  for (unsigned seed = 1; seed <= 12; ++seed) {
+  for (unsigned seed = 1; seed <= 14; ++seed) {
     ScreenMaker maker(seed);
     const Grid old_grid = maker.screen();
     Grid new_grid = old_grid;
     maker.redraw(new_grid, static_cast<int>(seed % 4) * 3 + 1);
+    // The lower part of the screen cleared, from the middle of a row, as a window closes.
+    if (seed > 12)
+      std::fill(new_grid.begin() + ConsoleModel::index(30, 12), new_grid.end(),
+                Cell{' ', static_cast<std::uint8_t>(seed == 13 ? 0x1E : 0x07)});
     FrameWriter w = writer();
     ConsoleModel m = model_of(old_grid);
     std::string bytes = w.frame(m);
@@ -429,7 +434,7 @@ TEST(BottomRightCell, IsLeftAloneWhereWritingItWouldScroll) {
     put_cells(m, 80, 24, "W", 0x1E);
     put_cells(m, 1, 25, "X", 0x1E);
     const EmulatedScreen shown = emulate(writer.frame(m), kConsole, "16");
-    EXPECT_EQ(shown.text[24], "X" + std::string(77, ' ') + (delayed_wrap ? "YZ" : "Y"));
+    EXPECT_EQ(shown.text[24], std::string("X").append(77, ' ') + (delayed_wrap ? "YZ" : "Y"));
     EXPECT_EQ(shown.text[23], std::string(79, ' ') + "W");
   }
 }

@@ -257,6 +257,10 @@ TEST(EscapeDelay, FromEscdelayWhenItIsANumber) {
   EXPECT_EQ(escape_delay_from("100"), 100u);
   EXPECT_EQ(escape_delay_from("0"), 0u);
   EXPECT_EQ(escape_delay_from("10ms"), kDefaultEscapeDelayMs);
+  EXPECT_EQ(escape_delay_from("10000"), 10000u);
+  EXPECT_EQ(escape_delay_from("10001"), kDefaultEscapeDelayMs);
+  EXPECT_EQ(escape_delay_from("-1"), kDefaultEscapeDelayMs);
+  EXPECT_EQ(escape_delay_from("99999999999999999999"), kDefaultEscapeDelayMs);
   EXPECT_EQ(decode("xterm-256color", {{"\x1b", 0}}, 99, 100), std::vector<int>{});
   EXPECT_EQ(decode("xterm-256color", {{"\x1b", 0}}, 100, 100), std::vector<int>{27});
 }
@@ -346,6 +350,16 @@ TEST(KeyQueue, AGreatPasteStaysWithinTheBound) {
   const std::string chunk(4096, 'p');
   for (int i = 0; i < 1000; ++i) decoder.feed(chunk, i);
   EXPECT_EQ(take_all(decoder).size(), kKeyQueueCapacity);
+}
+
+TEST(KeyQueue, AStormOfEscsIsReadInBoundedSpace) {
+  KeyDecoder decoder({}, 0x7F, kDelay);
+  const std::string chunk(4096, '\x1b');
+  for (int i = 0; i < 1000; ++i) decoder.feed(chunk, i);
+  decoder.feed("x", 1000);
+  EXPECT_EQ(take_all(decoder), std::vector<int>{}) << "Esc, Esc and x is no key";
+  decoder.feed("q", 1000 + kDelay);
+  EXPECT_EQ(take_all(decoder), std::vector<int>{'q'});
 }
 
 TEST(Capabilities, AnUnknownTerminalIsAClearError) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/glyph_table.h"
+#include "platform/terminal/output_encoding.h"
 
 namespace quilan {
 namespace {
@@ -44,13 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
         PaddingCase{
             "dropped where the entry has no pb", "\x1b[K$<3>", {9600, 0, false, '\0'}, 1, "\x1b[K"},
         PaddingCase{"pad characters from the padding speed up", "\x1b[K$<5>", kSlowLine, 1,
-                    "\x1b[K" + std::string(5, '\0')},
+                    std::string("\x1b[K").append(5, '\0')},
         PaddingCase{"dropped where the terminal holds the line (xon)", "\x1b[K$<5>",
                     kSlowLineWithXon, 1, "\x1b[K"},
         PaddingCase{"mandatory even with xon", "\x1b[?5h$<20/>", kSlowLineWithXon, 1,
-                    "\x1b[?5h" + std::string(19, '\0')},
+                    std::string("\x1b[?5h").append(19, '\0')},
         PaddingCase{"for each line affected", "\x1b[L$<1*>", kSlowLine, 24,
-                    "\x1b[L" + std::string(23, '\0')},
+                    std::string("\x1b[L").append(23, '\0')},
         PaddingCase{"tenths of a millisecond, the entry's pad character",
                     "x$<3.5>",
                     {19200, 1200, false, '*'},
@@ -59,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaddingCase{
             "none where the entry says npc", "\x1b[K$<5>", {9600, 9600, false, {}}, 1, "\x1b[K"},
         PaddingCase{"several marks, each on its own", "a$<2>b$<2*/>c", kSlowLine, 2,
-                    "a" + std::string(2, '\0') + "b" + std::string(4, '\0') + "c"},
+                    std::string("a").append(2, '\0').append("b").append(4, '\0').append("c")},
         PaddingCase{"a malformed mark is text, as tputs sends it", "$<x>$<", kSlowLine, 1,
                     "$<x>$<"}),
     [](const auto& info) {
@@ -95,6 +99,23 @@ TEST(Glyphs, InSevenBitsAreOnePrintableAsciiByteAndBoxesUseTheAlternateSet) {
     EXPECT_EQ(glyphs['A'], (Glyph{"A", false}));
     EXPECT_EQ(glyphs[0x1B], (Glyph{"<", false})) << "Esc shows as its arrow";
   }
+}
+
+TEST(OutputEncoding, FollowsTheLocalesCharacterSet) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved ? saved : "";
+  for (const auto& [locale, encoding] :
+       {std::pair{"C.UTF-8", TextEncoding::utf8}, std::pair{"C", TextEncoding::seven_bit},
+        std::pair{"POSIX", TextEncoding::seven_bit},
+        std::pair{"no_such_locale", TextEncoding::seven_bit}}) {
+    setenv("LC_ALL", locale, 1);
+    // Not a console: the locale alone decides, on the Linux console's entry too.
+    EXPECT_EQ(output_encoding("linux", -1), encoding) << locale;
+  }
+  if (saved)
+    setenv("LC_ALL", before.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 }  // namespace

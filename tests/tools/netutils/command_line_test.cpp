@@ -55,5 +55,19 @@ TEST(CaptureCommandLine, ReadsTheLinesTheMenuWrites) {
   for (const auto& c : cases) EXPECT_EQ(parsed(c.line), c.command) << c.line;
 }
 
+TEST(CaptureCommandLine, ANameIsAtMost255Bytes) {
+  const std::string name(255, 'n');
+  const struct {
+    std::string line, command;
+  } cases[] = {
+      {"/q=" + name, "queue [" + name + "] banner=1 notify=0 ff=1 copies=1 ti=0"},
+      {"/q=" + name + "n", "error: the queue named after /q= is longer than 255 bytes"},
+      {"/cr= " + name, "file [" + name + "] banner=1 notify=0 ff=1 copies=1 ti=0"},
+      {"/cr= " + name.substr(1) + " n",
+       "error: the file named after /cr= is longer than 255 bytes"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parsed(c.line), c.command) << c.line;
+}
+
 }  // namespace
 }  // namespace quilan::netutils

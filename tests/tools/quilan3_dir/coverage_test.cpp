@@ -74,7 +74,8 @@ TEST(Coverage, TheLastTurnStillReachesTheRowSteppedBackTo) {
   const test::InDirectory here(dir.path());
   dir.write("queues.dbf", test::queues_table({}));
   std::vector<test::PrinterRow> rows = {{"WAY", queue_of_row(0)}};
-  for (std::size_t r = 1; r < 13; ++r) rows.push_back({"X" + queue_of_row(r), queue_of_row(r)});
+  for (std::size_t r = 1; r < 13; ++r)
+    rows.push_back({std::string("X").append(queue_of_row(r)), queue_of_row(r)});
   std::string bytes = test::printer_table(rows);
   bytes[4] = 12;
   dir.write("printer.dbf", bytes);

@@ -3,8 +3,10 @@
 // terminal, bounds on every input, and where it finds the tables.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/dbf_bytes.h"
@@ -74,6 +76,25 @@ TEST_F(Inputs, BuildRefusesWhatTheTablesCannotHoldWithItsLineAndColumn) {
     EXPECT_EQ(built.status, 1) << c.error;
     EXPECT_NE(built.err.find(c.error), std::string::npos) << built.err;
     EXPECT_TRUE(fs::is_empty(out.path())) << c.error;
+  }
+}
+
+// A pipe has no size to check first: the bound holds as the bytes come. The writer gets
+// SIGPIPE once the tool stops reading.
+TEST_F(Inputs, AFileWithoutEndIsReadNoFurtherThanTheBound) {
+  const fs::path fifo = sources / "endless.csv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string writer = "yes LAB7,Q1 > '" + fifo.string() + "' 2>/dev/null &";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"build", fifo.string(), "queues.csv", out.path().string()},
+        std::vector<std::string>{"import-cups", "--logins", fifo.string(), out.path().string()}}) {
+    SCOPED_TRACE(args[0]);
+    sources.write("queues.csv", "Q1,L,x\n");
+    ASSERT_EQ(std::system(writer.c_str()), 0);
+    const auto run = run_tool(args, sources.path().string());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("endless.csv: more than 268435456 bytes"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(out.path()));
   }
 }
 
@@ -190,7 +211,11 @@ TEST(Place, CheckFindsTheTablesWhereTheMenuFindsThem) {
   EXPECT_TRUE(fs::exists(drive / "shared/prntr/queues.dbf"));
   {
     const test::ScopedEnv unmapped("QUILAN_DRIVE_K", std::nullopt);
-    EXPECT_EQ(run_tool({"check"}, elsewhere.path().string()).status, 2);
+    const auto unfound = run_tool({"check"}, elsewhere.path().string());
+    EXPECT_EQ(unfound.status, 2);
+    EXPECT_EQ(
+        unfound.err,
+        "quilan3-dir: k:\\shared\\prntr\\prntr.dbf cannot be read: QUILAN_DRIVE_K is not set\n");
   }
   const test::ScopedEnv mapped("QUILAN_DRIVE_K", drive.path().string());
   const auto checked = run_tool({"check"}, elsewhere.path().string());

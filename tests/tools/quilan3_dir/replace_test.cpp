@@ -83,6 +83,32 @@ TEST_F(Replace, PutsTheOldQueuesTableBackWhenPrinterCannotBeReplaced) {
   }
 }
 
+// The case of a sticky folder: printer.dbf is another user's, so the builder may not
+// rename over it. Nothing is replaced, queues.dbf included. Needs root to make the users.
+TEST_F(Replace, RefusesBeforeReplacingEitherWhenPrinterIsAnotherUsersInAStickyFolder) {
+  if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root";
+  TempDir shared;
+  fs::permissions(shared.path(), fs::perms::all | fs::perms::sticky_bit);
+  fs::permissions(sources.path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::copy_file(test::tool_path(), sources / "quilan3-dir");
+  shared.write("printer.dbf", "root's");
+  shared.write("queues.dbf", "nobody's");
+  ASSERT_EQ(chown((shared / "queues.dbf").c_str(), 65534, 65534), 0);
+  const auto built =
+      test::run_program({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                         (sources / "quilan3-dir").string(), "build", "printers.csv", "queues.csv",
+                         shared.path().string()},
+                        sources.path().string());
+  EXPECT_EQ(built.status, 2) << built.err;
+  EXPECT_NE(built.err.find("printer.dbf belongs to another user in a folder that only its owner "
+                           "may replace it in; nothing written"),
+            std::string::npos)
+      << built.err;
+  EXPECT_EQ(shared.read("queues.dbf"), "nobody's");
+  EXPECT_EQ(shared.read("printer.dbf"), "root's");
+}
+
 // A build waits for one that holds the folder, and gives up with a clear refusal after
 // its wait.
 TEST_F(Replace, WaitsForAnotherBuildInTheFolderThenRefuses) {
