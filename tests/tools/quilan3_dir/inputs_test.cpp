@@ -3,10 +3,11 @@
 // terminal, bounds on every input, and where it finds the tables.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/dbf_bytes.h"
@@ -79,19 +80,36 @@ TEST_F(Inputs, BuildRefusesWhatTheTablesCannotHoldWithItsLineAndColumn) {
   }
 }
 
-// A pipe has no size to check first: the bound holds as the bytes come. The writer gets
-// SIGPIPE once the tool stops reading.
+// A writer that never ends: lines into the FIFO until the reader stops reading.
+pid_t endless_writer(const fs::path& fifo) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  signal(SIGPIPE, SIG_DFL);
+  const int fd = open(fifo.c_str(), O_WRONLY);
+  static const std::string lines = [] {
+    std::string text;
+    while (text.size() < (1 << 16)) text += "LAB7,Q1\n";
+    return text;
+  }();
+  while (fd >= 0 && write(fd, lines.data(), lines.size()) > 0) {
+  }
+  _exit(0);
+}
+
+// A pipe has no size to check first: the bound holds as the bytes come.
 TEST_F(Inputs, AFileWithoutEndIsReadNoFurtherThanTheBound) {
   const fs::path fifo = sources / "endless.csv";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const std::string writer = "yes LAB7,Q1 > '" + fifo.string() + "' 2>/dev/null &";
+  sources.write("queues.csv", "Q1,L,x\n");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"build", fifo.string(), "queues.csv", out.path().string()},
         std::vector<std::string>{"import-cups", "--logins", fifo.string(), out.path().string()}}) {
     SCOPED_TRACE(args[0]);
-    sources.write("queues.csv", "Q1,L,x\n");
-    ASSERT_EQ(std::system(writer.c_str()), 0);
+    const pid_t writer = endless_writer(fifo);
+    ASSERT_GT(writer, 0);
     const auto run = run_tool(args, sources.path().string());
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.err.find("endless.csv: more than 268435456 bytes"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_empty(out.path()));
