@@ -1,8 +1,10 @@
 #include "platform/terminal/frame_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace quilan {
@@ -98,7 +100,7 @@ int FrameWriter::visible_rows() const {
 }
 
 void FrameWriter::command_ran() {
-  known_.reset();
+  known_ = {};
   forget_terminal_state();
 }
 
@@ -134,7 +136,7 @@ const Cell& FrameWriter::cell(int column, int row) const {
 bool FrameWriter::needs(int column, int row, const std::bitset<kCells>& written) const {
   if (scrolls_if_written(column, row)) return false;
   const int i = ConsoleModel::index(column, row);
-  return known_[i] ? !looks_same(sent_[i], cell(column, row)) : repaint_all_ || written[i];
+  return known(column, row) ? !looks_same(sent_[i], cell(column, row)) : repaint_all_ || written[i];
 }
 
 // A terminal with automatic margins but without the VT100's delayed wrap scrolls when its
@@ -213,7 +215,7 @@ std::optional<Cell> FrameWriter::commonest_erasable_blank() const {
 
 // The screen cleared to the commonest blank, whose cells then need not be sent.
 void FrameWriter::clear_screen(std::string& out) {
-  known_.reset();
+  known_ = {};
   if (caps_.clear.empty()) return;
   // Only the background shows in a blank: the foreground stays the terminal's own.
   const std::optional<Cell> blank = commonest_erasable_blank();
@@ -223,17 +225,31 @@ void FrameWriter::clear_screen(std::string& out) {
   out += caps_.clear;
   cursor_ = Position{1, 1};
   if (!blank) return;
-  for (int row = 1; row <= visible_rows(); ++row)
-    for (int column = 1; column <= kColumns; ++column) {
-      const int i = ConsoleModel::index(column, row);
-      sent_[i] = *blank;
-      known_.set(i);
-    }
+  for (int row = 1; row <= visible_rows(); ++row) {
+    const auto first = sent_.begin() + ConsoleModel::index(1, row);
+    std::fill(first, first + kColumns, *blank);
+    known_[row - 1].set();
+  }
+}
+
+// The row's first column that may need sending. Cells known and byte for byte those last
+// sent need none, so a row that is all such costs one comparison (a clock pass changes
+// one row of 25), and a changed one is looked at from its first change on.
+int FrameWriter::first_change(int row) const {
+  static_assert(std::has_unique_object_representations_v<Cell>, "cells compared as bytes");
+  std::bitset<kColumns> known = known_[row - 1];
+  // The cell left alone lest the terminal scroll is never sent, so never known.
+  if (scrolls_if_written(kColumns, row)) known.set(kColumns - 1);
+  if (!known.all()) return 1;
+  const Cell* sent = &sent_[ConsoleModel::index(1, row)];
+  const Cell* shown = &cell(1, row);
+  if (std::memcmp(sent, shown, kColumns * sizeof(Cell)) == 0) return kColumns + 1;
+  return static_cast<int>(std::mismatch(sent, sent + kColumns, shown).first - sent) + 1;
 }
 
 // Sends the row's cells that need it, run by run.
 void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>& written) {
-  for (int column = 1; column <= kColumns; ++column) {
+  for (int column = first_change(row); column <= kColumns; ++column) {
     if (!needs(column, row, written)) continue;
     // The run of cells that look like this one; it is painted up to its last cell to be
     // sent, over the others between unless they are too many.
@@ -293,7 +309,7 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
     for (int column = r == row ? first : 1; column <= (r == row ? last : kColumns); ++column) {
       const int i = ConsoleModel::index(column, r);
       sent_[i] = cell(column, r);
-      known_.set(i);
+      known_[r - 1].set(column - 1);
     }
   if (way == Way::write)
     advance_past(last, row);
@@ -436,11 +452,12 @@ std::optional<std::string> FrameWriter::rewritten(int from_column, Position to,
     const Cell& c = cell(column, to.row);
     const Glyph& glyph = glyphs_[c.ch];
     const TerminalStyle style = styles_[c.attr];
-    const bool fits = is_blank(glyph)
+    const bool fits = blank_[c.ch]
                           ? blank_look(style) == blank_look(*style_)
                           : style == *style_ && (!uses_alternate_ || alternate_ == glyph.alternate);
     out += glyph.bytes;
-    if (!known_[i] || !looks_same(sent_[i], c) || !fits || out.size() >= limit) return std::nullopt;
+    if (!known(column, to.row) || !looks_same(sent_[i], c) || !fits || out.size() >= limit)
+      return std::nullopt;
   }
   return out;
 }

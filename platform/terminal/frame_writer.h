@@ -51,6 +51,7 @@ class FrameWriter {
     friend bool operator==(const Position&, const Position&) = default;
   };
   const Cell& cell(int column, int row) const;
+  bool known(int column, int row) const { return known_[row - 1][column - 1]; }
   bool looks_same(const Cell& a, const Cell& b) const;
   bool needs(int column, int row, const std::bitset<kCells>& written) const;
   bool scrolls_if_written(int column, int row) const;
@@ -59,6 +60,7 @@ class FrameWriter {
 
   void clear_screen(std::string& out);
   std::optional<Cell> commonest_erasable_blank() const;
+  int first_change(int row) const;
   void paint_row(std::string& out, int row, const std::bitset<kCells>& written);
   int paint(std::string& out, int first, int last, int run_end, int row,
             const std::bitset<kCells>& written);
@@ -90,7 +92,8 @@ class FrameWriter {
 
   const Grid* target_ = nullptr;  // the model's cells, during a frame
   Grid sent_{};
-  std::bitset<kCells> known_;
+  // Of each row, the cells the terminal shows as sent_ holds them.
+  std::array<std::bitset<kColumns>, kRows> known_{};
   bool repaint_all_ = true;
   std::optional<Position> cursor_;
   std::optional<bool> cursor_visible_;
