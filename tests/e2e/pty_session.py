@@ -24,10 +24,36 @@ import unittest
 
 from terminal_screen import ALTERNATE_SCREEN, ConsoleScreen, ConsoleStream
 
-BINARY = os.environ.get("QUILAN3_BINARY", "")
-NETUTILS = os.environ.get("QUILAN_NETUTILS", "")
+
+
+def reachable_by_others(path):
+    """`path` itself, or, when the tests run as root and a folder above it is closed to
+    other users (a checkout under /root, or in a folder of mktemp -d), a copy of it in a
+    folder they can enter: the print tests run the programs as unprivileged users."""
+    if not path or os.getuid() != 0:
+        return path
+    folder = os.path.dirname(os.path.abspath(path))
+    while folder != os.path.dirname(folder):
+        if not os.stat(folder).st_mode & 0o001:
+            break
+        folder = os.path.dirname(folder)
+    else:
+        return path
+    shared = tempfile.mkdtemp(prefix="quilan3-shared-")
+    os.chmod(shared, 0o755)
+    atexit.register(shutil.rmtree, shared, ignore_errors=True)
+    copy = os.path.join(shared, os.path.basename(path))
+    if os.path.isdir(path):
+        shutil.copytree(path, copy)
+    else:
+        shutil.copy2(path, copy)
+    return copy
+
+
+BINARY = reachable_by_others(os.environ.get("QUILAN3_BINARY", ""))
+NETUTILS = reachable_by_others(os.environ.get("QUILAN_NETUTILS", ""))
 SOURCE = os.environ.get("QUILAN_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-EXAMPLES = os.path.join(SOURCE, "examples")
+EXAMPLES = reachable_by_others(os.path.join(SOURCE, "examples"))
 
 sys.path.insert(0, os.path.join(SOURCE, "tools", "print-server"))
 from print_server import PrintServer, site_queues  # noqa: E402
