@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/terminal/key_table.h"
+#include "platform/terminal_text.h"
 
 namespace quilan {
 namespace {
@@ -20,22 +21,6 @@ bool absent(const char* s) {
 std::string string_cap(const char* name) {
   const char* s = tigetstr(const_cast<char*>(name));
   return absent(s) ? std::string() : std::string(s);
-}
-
-// The terminal type as a message can show it: a byte that is not printable ASCII, and the
-// backslash, written as \xHH, so that no value of TERM acts on the terminal it is shown on.
-std::string shown(const std::string& term) {
-  std::string out;
-  for (const char ch : term) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-      out += ch;
-    } else {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
-    }
-  }
-  return out;
 }
 
 bool flag_cap(const char* name) {
@@ -86,7 +71,7 @@ Padding padding_of_entry(int baud) {
 TerminalCapabilities load_capabilities(const std::string& term, int baud) {
   int status = 0;
   if (term.empty() || setupterm(term.c_str(), STDOUT_FILENO, &status) != OK)
-    throw TerminalError("the terminal type '" + shown(term) +
+    throw TerminalError("the terminal type '" + shown_on_terminal(term) +
                         "' is not known; set TERM to the terminal in use");
   TerminalCapabilities caps;
   caps.name = term;
@@ -108,7 +93,7 @@ TerminalCapabilities load_capabilities(const std::string& term, int baud) {
   }
   del_curterm(cur_term);
   if (caps.cup.empty())
-    throw TerminalError("the terminal '" + shown(term) + "' cannot move its cursor");
+    throw TerminalError("the terminal '" + shown_on_terminal(term) + "' cannot move its cursor");
   return caps;
 }
 

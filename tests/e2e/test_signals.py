@@ -117,7 +117,7 @@ class Signals(SessionTest):
         s = self.session(term="\x1b]0;PWNED\x07\x1b[2J")
         self.assertEqual(s.wait_exit(), 1, s.dump())
         output = bytes(s.raw)
-        self.assertIn(b"'\\x1b]0;PWNED\\x07\\x1b[2J' is not known", output)
+        self.assertIn(b"'\\x1B]0;PWNED\\x07\\x1B[2J' is not known", output)
         self.assertNotIn(b"\x1b", output)
         self.assertNotIn(b"\x07", output)
 
