@@ -4,21 +4,15 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/cp437.h"
 
 namespace quilan {
 namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
-
-// The character set of the user's locale, read without changing the program's own.
-std::string locale_codeset() {
-  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (user == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
-  std::string codeset = nl_langinfo_l(CODESET, user);
-  freelocale(user);
-  return codeset;
-}
 
 // From UTF-8 to the locale's encoding, a character at a time.
 class ToLocale {
@@ -55,7 +49,23 @@ class ToLocale {
 
 }  // namespace
 
+std::string locale_codeset() {
+  const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
+  std::string codeset = nl_langinfo_l(CODESET, user);
+  freelocale(user);
+  return codeset;
+}
+
+bool locale_is_utf8() {
+  return locale_codeset() == "UTF-8";
+}
+
 std::string cp437_to_locale(std::string_view cp437) {
+  // Most words are ASCII (the utilities' options, queue names): no locale to read.
+  const bool ascii = std::all_of(cp437.begin(), cp437.end(),
+                                 [](char ch) { return static_cast<std::uint8_t>(ch) < 0x80; });
+  if (ascii) return std::string(cp437);
   ToLocale to_locale(locale_codeset());
   std::string out;
   for (const char ch : cp437) {

@@ -12,4 +12,11 @@ namespace quilan {
 // encoding lacks becomes '?'.
 std::string cp437_to_locale(std::string_view cp437);
 
+// The character set of the user's LC_CTYPE ("UTF-8", "ANSI_X3.4-1968", ...), read without
+// changing the program's own locale (whose classification of bytes the console relies on).
+std::string locale_codeset();
+
+// Whether that character set is UTF-8.
+bool locale_is_utf8();
+
 }  // namespace quilan

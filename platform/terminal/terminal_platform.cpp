@@ -1,7 +1,5 @@
 #include "platform/terminal/terminal_platform.h"
 
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,11 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "platform/command_runner.h"
 #include "platform/drives.h"
+#include "platform/locale_text.h"
 #include "platform/terminal/output_encoding.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/tty.h"
@@ -89,11 +87,7 @@ std::int64_t ns_to_next_second() {
 
 // The terminal's encoding is taken to be the locale's: UTF-8, or eight-bit characters.
 InputEncoding locale_input_encoding() {
-  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return InputEncoding::eight_bit;
-  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
-  freelocale(locale);
-  return utf8 ? InputEncoding::utf8 : InputEncoding::eight_bit;
+  return locale_is_utf8() ? InputEncoding::utf8 : InputEncoding::eight_bit;
 }
 
 tm local_now(long* hundredths) {
