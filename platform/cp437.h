@@ -12,5 +12,7 @@ char32_t cp437_glyph(std::uint8_t byte);
 // The byte whose glyph, or one of whose alternates, is this code point.
 std::optional<std::uint8_t> cp437_byte(char32_t point);
 void append_utf8(std::string& out, char32_t point);
+// The number of bytes of a UTF-8 character from its first byte; 0 if none starts so.
+std::size_t utf8_length(unsigned char lead);
 
 }  // namespace quilan

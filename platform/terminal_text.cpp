@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/cp437.h"
+
 namespace quilan {
 namespace {
 
@@ -16,10 +18,7 @@ bool c1_character(std::string_view text) {
 // control; else 0.
 std::size_t character_length(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const std::size_t length = byte(0) >= 0xC2 && byte(0) <= 0xDF   ? 2
-                             : byte(0) >= 0xE0 && byte(0) <= 0xEF ? 3
-                             : byte(0) >= 0xF0 && byte(0) <= 0xF4 ? 4
-                                                                  : 0;
+  const std::size_t length = utf8_length(byte(0));
   if (length == 0 || length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i)
     if ((byte(i) & 0xC0) != 0x80) return 0;

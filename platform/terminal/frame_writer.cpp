@@ -26,6 +26,11 @@ void keep_shorter(std::string& best, const std::optional<std::string>& candidate
   if (candidate && candidate->size() < best.size()) best = *candidate;
 }
 
+// The same where there may be no best yet.
+void keep_shorter(std::optional<std::string>& best, const std::optional<std::string>& candidate) {
+  if (candidate && (!best || candidate->size() < best->size())) best = candidate;
+}
+
 // The parts one after another; none where one of them is impossible.
 std::optional<std::string> joined(std::initializer_list<std::optional<std::string>> parts) {
   std::string out;
@@ -151,10 +156,11 @@ bool FrameWriter::wrap_pending(Position p) const {
   return p.column > kColumns && size_.columns == kColumns;
 }
 
-// Erasing in `style` leaves cells that look `look`: the terminal fills them with the
-// background where it has bce, with its own otherwise, and never in reverse video.
-bool FrameWriter::erases_to(const TerminalStyle& style, BlankLook look) const {
-  return !style.reverse && look == BlankLook{style.bg, false} && (caps_.bce || style.bg < 0);
+// Erasing in `style` leaves cells that look as a blank of `style` does: the terminal fills
+// them with the background where it has bce, with its own otherwise, and never in reverse
+// video.
+bool FrameWriter::erases_to(const TerminalStyle& style) const {
+  return !style.reverse && (caps_.bce || style.bg < 0);
 }
 
 // Hides the cursor if it is to be hidden, paints, then puts the cursor in its place.
@@ -198,8 +204,7 @@ std::optional<Cell> FrameWriter::commonest_erasable_blank() const {
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& c = cell(column, row);
       const TerminalStyle style = styles_[c.attr];
-      if (!blank_[c.ch] || !erases_to(style, blank_look(style)) || (larger && style.bg >= 0))
-        continue;
+      if (!blank_[c.ch] || !erases_to(style) || (larger && style.bg >= 0)) continue;
       auto& entry = counts[{style.bg, style.reverse}];
       if (entry.first++ == 0) entry.second = c;
     }
@@ -283,7 +288,7 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
   enum class Way { write, erase_chars, erase_line, erase_screen } way = Way::write;
   if (rep_takes_any_glyph_ && count > 1)
     keep_shorter(best, change + glyph.bytes + parameterised(caps_.rep, 'x', count).substr(1));
-  if (blank_[c.ch] && erases_to(style, blank_look(style))) {
+  if (blank_[c.ch] && erases_to(style)) {
     // Erasing leaves the cursor where it was: the move on costs about a cuf.
     const std::string& ech = parameterised(caps_.ech, count);
     const std::size_t on = last < kColumns ? parameterised(caps_.cuf, count).size() : 0;
@@ -347,7 +352,7 @@ TerminalStyle FrameWriter::style_for(const Cell& c) const {
 
 // The alternate character set's state once `style` is set: sgr0 may end it.
 std::optional<bool> FrameWriter::alternate_after(const TerminalStyle& style) const {
-  if (!needs_reset(style_, style) || style_ == style) return alternate_;
+  if (!needs_reset(style_, style)) return alternate_;
   return sgr0_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
 }
 
@@ -408,16 +413,13 @@ std::optional<std::string> FrameWriter::vertical(int from_row, int to_row,
   const int rows = to_row - from_row;
   if (rows == 0) return std::string();
   std::optional<std::string> best = present(parameterised(caps_.vpa, to_row - 1));
-  const auto consider = [&](const std::optional<std::string>& s) {
-    if (s && (!best || s->size() < best->size())) best = s;
-  };
   if (rows > 0) {
-    consider(present(parameterised(caps_.cud, rows)));
+    keep_shorter(best, present(parameterised(caps_.cud, rows)));
     if (!caps_.cud1.empty() && (caps_.cud1 != "\n" || at_column_one))
-      consider(times_if_shorter(caps_.cud1, rows, best));
+      keep_shorter(best, times_if_shorter(caps_.cud1, rows, best));
   } else {
-    consider(present(parameterised(caps_.cuu, -rows)));
-    consider(times_if_shorter(caps_.cuu1, -rows, best));
+    keep_shorter(best, present(parameterised(caps_.cuu, -rows)));
+    keep_shorter(best, times_if_shorter(caps_.cuu1, -rows, best));
   }
   return best;
 }
@@ -427,16 +429,13 @@ std::optional<std::string> FrameWriter::horizontal(int from_column, Position to)
   const int columns = to.column - from_column;
   if (columns == 0) return std::string();
   std::optional<std::string> best = present(parameterised(caps_.hpa, to.column - 1));
-  const auto consider = [&](const std::optional<std::string>& s) {
-    if (s && (!best || s->size() < best->size())) best = s;
-  };
   if (columns > 0) {
-    consider(present(parameterised(caps_.cuf, columns)));
-    consider(times_if_shorter(caps_.cuf1, columns, best));
-    consider(rewritten(from_column, to, best ? best->size() : std::string::npos));
+    keep_shorter(best, present(parameterised(caps_.cuf, columns)));
+    keep_shorter(best, times_if_shorter(caps_.cuf1, columns, best));
+    keep_shorter(best, rewritten(from_column, to, best ? best->size() : std::string::npos));
   } else {
-    consider(present(parameterised(caps_.cub, -columns)));
-    consider(times_if_shorter(caps_.cub1, -columns, best));
+    keep_shorter(best, present(parameterised(caps_.cub, -columns)));
+    keep_shorter(best, times_if_shorter(caps_.cub1, -columns, best));
   }
   return best;
 }

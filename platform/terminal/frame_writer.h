@@ -56,7 +56,7 @@ class FrameWriter {
   bool needs(int column, int row, const std::bitset<kCells>& written) const;
   bool scrolls_if_written(int column, int row) const;
   bool wrap_pending(Position p) const;
-  bool erases_to(const TerminalStyle& style, BlankLook look) const;
+  bool erases_to(const TerminalStyle& style) const;
 
   void clear_screen(std::string& out);
   std::optional<Cell> commonest_erasable_blank() const;

@@ -28,14 +28,6 @@ bool digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The number of bytes of a UTF-8 character from its first byte; 0 if none starts so.
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // A character's code page 437 code; never 0, which would read as the first of two codes.
 int character_key(char32_t point) {
   const auto byte = cp437_byte(point);
