@@ -143,6 +143,18 @@ std::size_t read_table(int handle, void* dest, std::size_t count) {
   auto* bytes = static_cast<char*>(dest);
   std::size_t delivered = 0;
   while (delivered < count && t->position < t->size) {
+    // A read of a block or more (a whole table, for the directory tool) goes straight
+    // into its destination: through the blocks it would only cost a copy and push out
+    // the blocks the lookup is using.
+    if (count - delivered >= static_cast<std::size_t>(kBlockBytes)) {
+      const auto wanted =
+          std::min(count - delivered, static_cast<std::size_t>(t->size - t->position));
+      const std::size_t n = read_at(handle, bytes + delivered, wanted, t->position);
+      delivered += n;
+      t->position += static_cast<off_t>(n);
+      if (n < wanted) break;  // the file is shorter than at the open
+      continue;
+    }
     const Block& b = block_at(handle, *t, t->position);
     const auto from = static_cast<std::size_t>(t->position - b.start);
     if (from >= b.length) break;  // the file is shorter than at the open

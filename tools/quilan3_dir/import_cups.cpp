@@ -18,9 +18,6 @@ namespace quilan::dirtool {
 namespace {
 
 constexpr int kTroubleStatus = 2;
-constexpr std::size_t kQueueWidth = sizeof(queue_rec::que_name);
-constexpr std::size_t kLocationWidth = sizeof(queue_rec::location);
-constexpr std::size_t kMessageWidth = sizeof(queue_rec::message);
 constexpr std::size_t kShortestLogin = 3;
 // The first uid of the accounts of people, as Debian gives them out; nobody's is no login.
 constexpr uid_t kFirstPersonUid = 1000, kNobodyUid = 65534;
@@ -181,9 +178,9 @@ Csv site_csv(const std::vector<CupsQueue>& queues, const Logins& everyone, std::
   std::map<std::string, std::vector<std::string>> queues_of_login;
   std::set<std::string> warned;
   for (const CupsQueue& q : queues) {
-    if (q.name.size() > kQueueWidth) {
+    if (q.name.size() > kQueueNameWidth) {
       err << "quilan3-dir: warning: queue " << table_text(q.name) << " left out: its name has "
-          << q.name.size() << " characters; the table holds " << kQueueWidth << "\n";
+          << q.name.size() << " characters; the table holds " << kQueueNameWidth << "\n";
       continue;
     }
     csv.queues += csv_line({q.name, fitted(q.name, "location", q.location, kLocationWidth, err),
