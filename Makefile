@@ -16,7 +16,7 @@ PACKAGES = sh tools/ensure-packages.sh
 # $(call configure,FOLDER,CMAKE OPTIONS): configures a build folder the first time only.
 configure = test -f '$(1)/CMakeCache.txt' || cmake -S . -B '$(1)' $(2)
 
-.PHONY: all build test run shell install uninstall deb bench fuzz format format-check clean
+.PHONY: all build test run-ready run shell install uninstall deb bench fuzz format format-check clean
 
 all: build
 
@@ -43,22 +43,21 @@ WITH_PRINT_SERVER = /usr/bin/python3 '$(CURDIR)/tools/print-server/print_server.
   --site '$(CURDIR)/examples' '$(PRINT_SERVER)' --
 RUN_TARGETS = quilan3 capture capture_exe endcap pconsole sample_directory
 
-run:
+# What make run and make shell both stand on: the programs and the sample directory.
+run-ready:
 	@$(PACKAGES) build print
 	@$(call configure,$(BUILD),-DQUILAN_SANITIZE=$(SANITIZE))
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	mkdir -p '$(RUN_BUILD)/home'
+
+run: run-ready
 	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) $(WITH_PRINT_SERVER) '$(RUN_BUILD)/quilan3'
 
 # A shell in the sample directory as make run sets it up, CUPS_SERVER naming the server:
 # run quilan3, lp a file, and see it arrive in the sink. The server stops when it ends.
-shell:
-	@$(PACKAGES) build print
-	@$(call configure,$(BUILD),-DQUILAN_SANITIZE=$(SANITIZE))
-	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
-	mkdir -p '$(RUN_BUILD)/home'
+shell: run-ready
 	@echo "CUPS_SERVER=$(PRINT_SERVER)/cups.sock, HOME=$(RUN_BUILD)/home; exit ends the server."
-	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) PATH='$(RUN_BUILD)':'$(RUN_BUILD)/netutils':"$$PATH" \
+	cd '$(RUN_BUILD)/examples' && $(RUN_ENV) PATH='$(RUN_BUILD)':"$$PATH" \
 	  $(WITH_PRINT_SERVER) "$${SHELL:-/bin/sh}"
 
 # A release build, stripped, under DESTDIR/PREFIX (make install PREFIX=$HOME/.local).

@@ -26,8 +26,11 @@ std::uint32_t estimate_bytes(unsigned char initial, std::uint32_t rows) {
 }
 
 std::uint64_t estimated_row(unsigned char initial, std::uint32_t rows) {
-  const EstimateShare s = share_of(initial);
-  return std::uint64_t{rows / s.divisor} * s.factor;
+  return estimated_row(share_of(initial), rows);
+}
+
+std::uint64_t estimated_row(const EstimateShare& share, std::uint64_t rows) {
+  return rows / share.divisor * share.factor;
 }
 
 }  // namespace quilan

@@ -18,5 +18,7 @@ EstimateShare share_of(unsigned char initial);
 std::uint32_t estimate_bytes(unsigned char initial, std::uint32_t rows);
 // The estimated row itself, (rows / divisor) * factor, without wrapping.
 std::uint64_t estimated_row(unsigned char initial, std::uint32_t rows);
+// The same for a share: (rows / divisor) * factor.
+std::uint64_t estimated_row(const EstimateShare& share, std::uint64_t rows);
 
 }  // namespace quilan

@@ -222,13 +222,13 @@ bool TerminalPlatform::key_waiting() {
 
 // Keys that arrive meanwhile are read and decoded, so that a lone Esc is decided during
 // the wait instead of after it, and a repaint asked for is done at once.
-bool TerminalPlatform::wait(std::optional<std::int64_t> end_ns, bool until_key) {
+void TerminalPlatform::wait(std::optional<std::int64_t> end_ns, bool until_key) {
   present();
   for (;;) {
     settle_keys();
-    if (until_key && decoder_.has_code()) return true;
+    if (until_key && decoder_.has_code()) return;
     const std::int64_t now = now_ns();
-    if (end_ns && now >= *end_ns) return decoder_.has_code();
+    if (end_ns && now >= *end_ns) return;
     std::optional<std::int64_t> wake = end_ns;
     if (const auto deadline = decoder_.deadline()) {
       const auto deadline_ns = static_cast<std::int64_t>(*deadline) * kNsPerMs;

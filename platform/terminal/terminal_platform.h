@@ -45,8 +45,8 @@ class TerminalPlatform : public Platform {
   // limit) for it or for a signal.
   void wait_for_input(std::int64_t timeout_ns);
   // Waits until `end_ns` on the monotonic clock (none: no end) or, `until_key`, until a
-  // key is waiting; returns whether one is.
-  bool wait(std::optional<std::int64_t> end_ns, bool until_key);
+  // key is waiting.
+  void wait(std::optional<std::int64_t> end_ns, bool until_key);
   void settle_keys();
   // What the decoder's last step asks for: keys thrown away, the bell, a repaint.
   void act_on_keys();

@@ -63,8 +63,7 @@ int to_file(const Connection& connection, const std::filesystem::path& file, Cap
   if (!save_record(file, record)) return fail(kName, "cannot write " + printable(file.string()));
   std::printf("Printing is not redirected to %s: CUPS cannot capture into a file.\n",
               printable(target).c_str());
-  const Destinations dests(connection, Destinations::Which::default_only);
-  std::printf("%s\n", target_line(print_target(connection, dests, record), connection).c_str());
+  std::printf("%s\n", where_printing_goes(connection, record).c_str());
   return 1;
 }
 

@@ -67,6 +67,11 @@ std::string target_line(const PrintTarget& target, const Connection& connection)
   return line + ".";
 }
 
+std::string where_printing_goes(const Connection& connection, const CaptureRecord& record) {
+  const Destinations dests(connection, Destinations::Which::default_only);
+  return target_line(print_target(connection, dests, record), connection);
+}
+
 std::string target_options(const PrintTarget& target) {
   std::string out;
   if (!target.dest) return out;

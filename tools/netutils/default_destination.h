@@ -21,6 +21,9 @@ PrintTarget print_target(const Connection& connection, const Destinations& dests
 // "lp prints to Q on SERVER: the server's default." and the like, one line.
 std::string target_line(const PrintTarget& target, const Connection& connection);
 
+// target_line for the destination in force, asking the server for the default alone.
+std::string where_printing_goes(const Connection& connection, const CaptureRecord& record);
+
 // The job options the destination in force gives a plain lp ("copies=2 job-sheets=none").
 std::string target_options(const PrintTarget& target);
 

@@ -21,8 +21,6 @@ int main(int argc, char**) {
   undo_capture(dests, record);
   if (!dests.save()) return fail(kName, "cannot write the print settings: " + last_error());
   if (!save_record(*file, {})) return fail(kName, "cannot write " + printable(file->string()));
-  const Destinations now(connection, Destinations::Which::default_only);
-  std::printf("Capturing ended. %s\n",
-              target_line(print_target(connection, now, {}), connection).c_str());
+  std::printf("Capturing ended. %s\n", where_printing_goes(connection, {}).c_str());
   return 0;
 }

@@ -33,14 +33,10 @@ struct ShareBounds {
   bool has_many = false, has_single = false;
 };
 
-std::uint64_t estimate(const EstimateShare& s, std::uint64_t rows) {
-  return rows / s.divisor * s.factor;
-}
-
 // Whether every login of the share sees its whole list with `filler` rows added.
 bool shown_all(const ShareBounds& b, std::size_t filler, std::size_t real) {
   const std::uint64_t n = filler + real;
-  const std::uint64_t e = estimate(b.share, n), turns = std::min<std::uint64_t>(n, kMaxTurns);
+  const std::uint64_t e = estimated_row(b.share, n), turns = std::min<std::uint64_t>(n, kMaxTurns);
   if (e >= n) return false;
   if (b.has_many && (e > b.first_of_many + filler || b.last_of_many + filler + 1 > e + turns))
     return false;
@@ -52,7 +48,7 @@ bool shown_all(const ShareBounds& b, std::size_t filler, std::size_t real) {
 }
 
 bool estimate_before_rows(const ShareBounds& b, std::size_t filler, std::size_t real) {
-  const std::uint64_t e = estimate(b.share, filler + real);
+  const std::uint64_t e = estimated_row(b.share, filler + real);
   return !b.has_many || e <= b.first_of_many + filler;
 }
 
@@ -87,7 +83,7 @@ std::vector<std::string> beyond_the_turns(const std::vector<Rows>& logins, std::
     alone.first_of_many = alone.first_single = l.first;
     alone.last_of_many = alone.last_single = l.last;
     if (shown_all(alone, filler, real)) continue;
-    const std::uint64_t e = estimate(alone.share, n);
+    const std::uint64_t e = estimated_row(alone.share, n);
     names.push_back(cat({l.login, " (rows ", std::to_string(l.first + filler + 1), "-",
                          std::to_string(l.last + filler + 1), ", estimated row ",
                          std::to_string(e + 1), ", ", std::to_string(turns), " turns)"}));
