@@ -109,8 +109,7 @@ bool replace_both(PendingFile& queues, const std::string& queues_target, Pending
 // What stops a table from being replaced in its folder, or nothing: a folder we may not
 // write, or a sticky folder whose file is another user's.
 std::optional<std::string> replacing_refused(const std::string& target) {
-  const std::filesystem::path path(target);
-  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+  const std::string folder = folder_of(target);
   if (!may_write_folder(folder)) return folder + " cannot be written to";
   if (sticky_and_not_ours(folder, target))
     return target + " belongs to another user in a folder that only its owner may replace it in";
@@ -163,8 +162,9 @@ int build_command(const std::string& printers_csv, const std::string& queues_csv
   const std::string printer_target = final_target(table_path(target.folder, target.printer_name));
   const std::string queues_target = final_target(table_path(target.folder, target.queues_name));
   for (const std::string& t : {queues_target, printer_target}) {
-    const std::filesystem::path folder = std::filesystem::path(t).parent_path();
-    remove_stale_pending_files(folder.empty() ? "." : folder.string());
+    // Both tables are most often in one folder: it is swept once.
+    if (t == queues_target || folder_of(t) != folder_of(queues_target))
+      remove_stale_pending_files(folder_of(t));
     if (const auto refused = replacing_refused(t)) {
       err << "quilan3-dir: " << shown(*refused) << "; nothing written\n";
       return 2;

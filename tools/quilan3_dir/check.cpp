@@ -41,10 +41,6 @@ bool is_filler(const printer_rec& r) {
   return std::all_of(r.user_name, r.user_name + kLoginWidth, [](char ch) { return ch == ' '; });
 }
 
-bool is_control(char ch) {
-  return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F;
-}
-
 bool has_control(const char* bytes, std::size_t length) {
   return std::any_of(bytes, bytes + length, is_control);
 }

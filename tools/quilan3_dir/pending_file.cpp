@@ -79,11 +79,6 @@ bool sync_directory(const std::string& dir) {
   return synced;
 }
 
-std::string folder_of(const std::string& file) {
-  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-  return folder.empty() ? std::string(1, '.') : folder.string();
-}
-
 }  // namespace
 
 PendingFile::PendingFile(const std::string& target, const std::string& bytes)
@@ -142,6 +137,11 @@ void remove_pending_files_on_signals() {
   sigemptyset(&action.sa_mask);
   for (int s : kCleanedSignals) sigaddset(&action.sa_mask, s);
   for (int s : kCleanedSignals) sigaction(s, &action, nullptr);
+}
+
+std::string folder_of(const std::string& file) {
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  return folder.empty() ? std::string(1, '.') : folder.string();
 }
 
 }  // namespace quilan::dirtool

@@ -11,6 +11,9 @@ namespace quilan::dirtool {
 // left by a build that was killed.
 inline constexpr const char* kPendingPrefix = ".quilan3-dir-";
 
+// The folder a file is in: "." for a bare name.
+std::string folder_of(const std::string& file);
+
 class PendingFile {
  public:
   // `target` is the file it will replace, a symbolic link already followed to the file it

@@ -105,9 +105,7 @@ std::optional<std::string> field_trouble(const std::string& text, const Column& 
   if (text.size() > c.width)
     return std::string(c.what) + " " + dirtool::quoted(text) + " has " +
            std::to_string(text.size()) + " characters; its field holds " + std::to_string(c.width);
-  const auto control = std::find_if(text.begin(), text.end(), [](char ch) {
-    return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F;
-  });
+  const auto control = std::find_if(text.begin(), text.end(), dirtool::is_control);
   if (control != text.end()) {
     offset = static_cast<std::size_t>(control - text.begin());
     return cat({"a control character in the ", c.what});

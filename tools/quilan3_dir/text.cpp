@@ -9,10 +9,6 @@
 namespace quilan::dirtool {
 namespace {
 
-bool is_control(unsigned char byte) {
-  return byte < 0x20 || byte == 0x7F;
-}
-
 std::string hex_escape(unsigned char byte, const char* format) {
   char text[8];
   std::snprintf(text, sizeof text, format, byte);
@@ -45,6 +41,10 @@ std::size_t utf8_sequence(std::string_view text, char32_t& point) {
 }
 
 }  // namespace
+
+bool is_control(char byte) {
+  return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
+}
 
 std::string cat(std::initializer_list<std::string_view> parts) {
   std::size_t length = 0;

@@ -11,6 +11,8 @@ namespace quilan::dirtool {
 // The parts one after another: the one way texts are joined here, so that no text is
 // built as a literal followed by a temporary string (which GCC's -Wrestrict misjudges).
 std::string cat(std::initializer_list<std::string_view> parts);
+// A control character of ASCII (below the blank, or DEL): never allowed in a table's text.
+bool is_control(char byte);
 // A fixed-width field without the blanks that pad it.
 std::string field_text(const char* bytes, std::size_t width);
 // Table bytes for a terminal or a report: code page 437 glyphs in UTF-8, control
