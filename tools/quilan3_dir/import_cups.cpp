@@ -103,14 +103,11 @@ Logins passwd_logins() {
 }
 
 // The members of a group: those it lists and those whose primary group it is, as the
-// print server counts them.
-Logins group_members(const std::string& group, std::ostream& err) {
-  Logins members;
+// print server counts them; none where the group database has no such group.
+std::optional<Logins> group_members(const std::string& group) {
   const struct group* gr = getgrnam(group.c_str());
-  if (!gr) {
-    err << "quilan3-dir: warning: no group " << table_text(group) << " in the group database\n";
-    return members;
-  }
+  if (!gr) return std::nullopt;
+  Logins members;
   const gid_t gid = gr->gr_gid;
   for (char** member = gr->gr_mem; *member; ++member) members.insert(*member);
   setpwent();
@@ -120,25 +117,42 @@ Logins group_members(const std::string& group, std::ostream& err) {
   return members;
 }
 
-// A list of the server's with its @groups replaced by their members.
-Logins expanded(const std::vector<std::string>& names, std::ostream& err) {
-  Logins out;
-  for (const std::string& name : names) {
-    if (!name.starts_with("@")) {
-      out.insert(name);
-      continue;
+// Each group's members looked up once: every lookup walks the whole passwd database,
+// which may be a directory server, and a group stands in many queues' lists.
+class Groups {
+ public:
+  explicit Groups(std::ostream& err) : err_(err) {}
+
+  // A list of the server's with its @groups replaced by their members.
+  Logins expanded(const std::vector<std::string>& names) {
+    Logins out;
+    for (const std::string& name : names) {
+      if (!name.starts_with("@")) {
+        out.insert(name);
+        continue;
+      }
+      const std::string group = name.substr(1);
+      auto known = members_.find(group);
+      if (known == members_.end()) known = members_.emplace(group, group_members(group)).first;
+      if (!known->second)
+        err_ << "quilan3-dir: warning: no group " << table_text(group)
+             << " in the group database\n";
+      else
+        out.insert(known->second->begin(), known->second->end());
     }
-    const Logins members = group_members(name.substr(1), err);
-    out.insert(members.begin(), members.end());
+    return out;
   }
-  return out;
-}
+
+ private:
+  std::ostream& err_;
+  std::map<std::string, std::optional<Logins>> members_;
+};
 
 // The logins that may print to a queue.
-Logins queue_logins(const CupsQueue& q, const Logins& everyone, std::ostream& err) {
+Logins queue_logins(const CupsQueue& q, const Logins& everyone, Groups& groups) {
   const bool open = q.allowed.empty() || q.allowed == std::vector<std::string>{"all"};
-  Logins logins = open ? everyone : expanded(q.allowed, err);
-  for (const std::string& denied : expanded(q.denied, err)) logins.erase(denied);
+  Logins logins = open ? everyone : groups.expanded(q.allowed);
+  for (const std::string& denied : groups.expanded(q.denied)) logins.erase(denied);
   return logins;
 }
 
@@ -177,6 +191,7 @@ Csv site_csv(const std::vector<CupsQueue>& queues, const Logins& everyone, std::
   Csv csv;
   std::map<std::string, std::vector<std::string>> queues_of_login;
   std::set<std::string> warned;
+  Groups groups(err);
   for (const CupsQueue& q : queues) {
     if (q.name.size() > kQueueNameWidth) {
       err << "quilan3-dir: warning: queue " << table_text(q.name) << " left out: its name has "
@@ -186,7 +201,7 @@ Csv site_csv(const std::vector<CupsQueue>& queues, const Logins& everyone, std::
     csv.queues += csv_line({q.name, fitted(q.name, "location", q.location, kLocationWidth, err),
                             fitted(q.name, "message", q.info, kMessageWidth, err)});
     ++csv.queue_count;
-    for (const std::string& login : queue_logins(q, everyone, err))
+    for (const std::string& login : queue_logins(q, everyone, groups))
       if (usable_login(login, warned, err)) queues_of_login[login].push_back(q.name);
   }
   for (auto& [login, names] : queues_of_login) {
