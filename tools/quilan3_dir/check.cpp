@@ -400,9 +400,10 @@ LoginReport view_of(const LoginRows& l, const RowImage& rows, const Index& by_lo
   return report;
 }
 
+// `by_login`: the rows of the logins (rows_of_logins), which it sorts in place.
 void check_logins(const LoadedTable& printer, const LoadedTable& queues, const RowImage& rows,
-                  const QueueIndex& index, CheckReport& report, Findings& findings) {
-  Index by_login = rows_of_logins(rows);
+                  Index by_login, const QueueIndex& index, CheckReport& report,
+                  Findings& findings) {
   const std::vector<LoginRows> logins = logins_in(rows, by_login);
   report.login_count = logins.size();
   check_login_case(rows, logins, findings);
@@ -451,11 +452,13 @@ CheckReport check_tables(int printer, int queues) {
   check_printer_order(printers, findings);
   check_queue_order(queue_rows, findings);
   const QueueIndex index(queue_rows);
-  check_named_queues(printers, rows_of_logins(printers), index, findings);
+  Index named_rows = rows_of_logins(printers);
+  check_named_queues(printers, named_rows, index, findings);
   check_fields(printers, queue_rows, findings);
   // A file of another layout (or none) would give a "login" for every few bytes.
   if (readable)
-    check_logins(*printer_table, *queues_table, printers, index, report, findings);
+    check_logins(*printer_table, *queues_table, printers, std::move(named_rows), index, report,
+                 findings);
   else
     findings.breach("logins not looked up",
                     "the logins are not checked: printer.dbf is not laid out as the menu reads it");
