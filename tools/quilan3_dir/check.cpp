@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <utility>
 
 #include "directory/descriptions.h"
 #include "directory/orders.h"
