@@ -11,6 +11,7 @@ namespace quilan::dirtool {
 
 OpenTable::OpenTable(const TableName& name, std::ostream& err)
     : handle_(open_table(name.dos_name.c_str(), name.base.c_str())) {
+  if (const auto path = resolve_dos_path(name.dos_name, name.base)) path_ = *path;
   if (handle_ >= 0) return;
   const bool on_a_drive = name.dos_name.size() > 1 && name.dos_name[1] == ':';
   if (on_a_drive && !drive_directory(name.dos_name[0])) {
@@ -19,8 +20,7 @@ OpenTable::OpenTable(const TableName& name, std::ostream& err)
         << " is not set\n";
     return;
   }
-  const auto path = resolve_dos_path(name.dos_name, name.base);
-  err << "quilan3-dir: " << shown(path ? *path : cat({name.base, ": ", name.dos_name}))
+  err << "quilan3-dir: " << shown(path_.empty() ? cat({name.base, ": ", name.dos_name}) : path_)
       << " cannot be read (missing, not a file, or locked for writing by another program)\n";
 }
 
