@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <utility>
 
 #include "directory/descriptions.h"
+#include "directory/orders.h"
 #include "tools/quilan3_dir/coverage.h"
 #include "tools/quilan3_dir/menu_model.h"
 #include "tools/quilan3_dir/text.h"
@@ -43,26 +45,44 @@ std::vector<LoginRows> logins_in(const RowImage& rows, Index& by_login) {
   return logins;
 }
 
+// The logins holding small letters, in one finding: a site that keeps its logins in
+// small letters has them all so, and a line for each would bury the rest of the report.
+void check_small_letters(const RowImage& rows, const std::vector<LoginRows>& logins,
+                         Findings& findings) {
+  std::size_t count = 0;
+  std::string named;
+  for (const LoginRows& l : logins) {
+    const std::string login = login_of(rows.as<printer_rec>(l.first));
+    if (std::none_of(login.begin(), login.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }))
+      continue;
+    if (++count <= kFindingsOfAKind) named += cat({named.empty() ? "" : ", ", quoted(login)});
+  }
+  if (count == 0) return;
+  if (count > kFindingsOfAKind)
+    named += cat({" and ", std::to_string(count - kFindingsOfAKind), " more"});
+  findings.note("logins holding small letters",
+                count == 1
+                    ? cat({"login ", named,
+                           " holds small letters: the menu finds it only when USER gives it so"})
+                    : cat({std::to_string(count), " logins hold small letters (", named,
+                           "): the menu finds each only when USER gives it so"}));
+}
+
+// Logins that the name order takes for one: a user whose USER gives the other spelling
+// is not shown this login's list.
 void check_login_case(const RowImage& rows, const std::vector<LoginRows>& logins,
                       Findings& findings) {
-  std::vector<std::pair<std::string, std::size_t>> folded;  // login folded, its place
-  for (std::size_t n = 0; n < logins.size(); ++n) {
-    const std::string login = login_of(rows.as<printer_rec>(logins[n].first));
-    if (std::any_of(login.begin(), login.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }))
-      findings.note("logins holding small letters",
-                    "login " + quoted(login) +
-                        " holds small letters: the menu finds it only when USER gives it so");
-    std::string key = login;
-    for (char& ch : key)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    folded.push_back({key, n});
-  }
-  std::sort(folded.begin(), folded.end());
+  const auto field = [&](std::size_t n) { return rows.as<printer_rec>(logins[n].first).user_name; };
+  std::vector<std::size_t> folded(logins.size());
+  std::iota(folded.begin(), folded.end(), std::size_t{0});
+  std::stable_sort(folded.begin(), folded.end(), [&](std::size_t a, std::size_t b) {
+    return compare_names(field(a), field(b), kLoginWidth) < 0;
+  });
   const auto login_at = [&](std::size_t f) {
-    return quoted(login_of(rows.as<printer_rec>(logins[folded[f].second].first)));
+    return quoted(login_of(rows.as<printer_rec>(logins[folded[f]].first)));
   };
   for (std::size_t group = 0, at = 1; at < folded.size(); ++at) {
-    if (folded[at].first != folded[group].first) {
+    if (compare_names(field(folded[at]), field(folded[group]), kLoginWidth) != 0) {
       group = at;
       continue;
     }
@@ -108,12 +128,22 @@ bool lists_row(const ShownQueue& entry, const printer_rec& row) {
   return std::string(row.que_name, strnlen(row.que_name, kShownNameLength)) == entry.name;
 }
 
+// The first byte of a login that no character of USER gives: the menu converts USER to
+// code page 437, where every character it has is a byte from the blank up, DEL aside.
+// None when every byte can be given.
+const char* ungiven_byte(const std::string& login) {
+  const auto at = std::find_if(login.begin(), login.end(), is_control);
+  return at == login.end() ? nullptr : &*at;
+}
+
 LoginReport view_of(const LoginRows& l, const RowImage& rows, const Index& by_login,
                     const QueueIndex& index, const dbf_header& header, MenuModel& model) {
   LoginReport report;
   report.login = login_of(rows.as<printer_rec>(l.first));
   report.queues = l.count;
-  const std::vector<ShownQueue> view = model.shown(report.login);
+  const char* ungiven = ungiven_byte(report.login);
+  const std::vector<ShownQueue> view =
+      ungiven ? std::vector<ShownQueue>{} : model.shown(report.login);
   report.shown = view.size();
   std::vector<const printer_rec*> unlisted;
   for (std::size_t n = l.from; n < l.from + l.count; ++n)
@@ -135,7 +165,12 @@ LoginReport view_of(const LoginRows& l, const RowImage& rows, const Index& by_lo
     unlisted.erase(row);
   }
   for (const printer_rec* r : unlisted) report.missed.push_back(shown(queue_of(*r)));
-  if (!report.missed.empty()) report.why = why_missed(report.login, l, header, rows.rows());
+  if (ungiven)
+    report.why = cat({"the login holds ", shown(std::string_view(ungiven, 1)),
+                      ", a control character, which no character of USER converts to in code "
+                      "page 437: the menu never finds the login"});
+  else if (!report.missed.empty())
+    report.why = why_missed(report.login, l, header, rows.rows());
   return report;
 }
 
@@ -146,6 +181,7 @@ void check_logins(const LoadedTable& printer, const LoadedTable& queues, const R
                   Findings& findings) {
   const std::vector<LoginRows> logins = logins_in(printers, by_login);
   report.login_count = logins.size();
+  check_small_letters(printers, logins, findings);
   check_login_case(printers, logins, findings);
   MenuModel model(printer.image, queues.image);
   for (std::size_t n = 0; n < logins.size(); ++n) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/numbered.h"
 #include "tests/tools/quilan3_dir/check_run.h"
 
@@ -68,6 +70,48 @@ TEST(CheckLogins, SaysWhyALoginIsNotShownItsWholeList) {
     EXPECT_EQ(checked.status, 1) << c.line;
     expect_lines(checked.text, {c.line});
   }
+}
+
+// Logins in small letters are common where a site keeps them so: one note for them all,
+// naming the first few; logins the name order takes for one are each warned of.
+TEST(CheckLogins, SumsUpTheLoginsInSmallLettersInOneNote) {
+  TempDir dir;
+  Rows printers;
+  for (int n = 10; n < 22; ++n) printers.push_back({numbered("lab", n), "Q1"});
+  printers.push_back({"LAB10", "Q1"});
+  std::sort(printers.begin(), printers.end());
+  write_tables(dir, printers, described({"Q1"}));
+  const std::string text = check(dir).text;
+  expect_lines(text, {"note: 12 logins hold small letters (\"lab10\", \"lab11\", \"lab12\", "
+                      "\"lab13\", \"lab14\", \"lab15\", \"lab16\", \"lab17\", \"lab18\", "
+                      "\"lab19\" and 2 more): the menu finds each only when USER gives it so",
+                      "warning: logins \"LAB10\" and \"lab10\" differ only in case"});
+  EXPECT_EQ(text.find("more like the above"), std::string::npos) << text;
+
+  write_tables(dir, {{"ABC", "Q1"}, {"lab7", "Q1"}}, described({"Q1"}));
+  expect_lines(check(dir).text, {"note: login \"lab7\" holds small letters: the menu finds it only "
+                                 "when USER gives it so"});
+}
+
+// The menu converts USER to code page 437, and no character converts to a control byte:
+// such a login is never found, whatever its rows.
+TEST(CheckLogins, ALoginHoldingAControlByteIsNeverFound) {
+  TempDir dir;
+  write_tables(dir,
+               {{"AB\x01"
+                 "C",
+                 "Q1"},
+                {"AB\x01"
+                 "C",
+                 "Q2"},
+                {"ABD", "Q1"}},
+               described({"Q1", "Q2"}));
+  const Checked c = check(dir);
+  EXPECT_EQ(c.status, 1);
+  expect_lines(c.text, {"AB\\x01C: misses 2 of 2 queues (Q1, Q2): the login holds \\x01, a control "
+                        "character, which no character of USER converts to in code page 437: the "
+                        "menu never finds the login",
+                        "ABD: ALL (1 queue)"});
 }
 
 }  // namespace
