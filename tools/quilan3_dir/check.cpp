@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "tools/quilan3_dir/check_access.h"
 #include "tools/quilan3_dir/check_fields.h"
 #include "tools/quilan3_dir/check_layout.h"
 #include "tools/quilan3_dir/check_logins.h"
@@ -22,6 +23,7 @@ CheckReport check_tables(const TableToCheck& printer, const TableToCheck& queues
     report.filler_rows += is_filler(printers.as<printer_rec>(r));
   report.queue_rows = queue_rows.rows();
   Findings findings(report.findings);
+  check_access({printer.path, queues.path}, findings);
   const bool readable = check_layout(kPrinterTable, printer_table->layout,
                                      {kLoginWidth, kQueueNameWidth}, printers.rows(), findings);
   check_layout(kQueuesTable, queues_table->layout, {kLocationWidth, kMessageWidth, kQueueNameWidth},

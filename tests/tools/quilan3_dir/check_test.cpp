@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/startup.h"
 #include "directory/directory_state.h"
 #include "platform/virtual_console.h"
@@ -30,14 +32,22 @@ std::vector<std::string> menu_list(const TempDir& dir, const std::string& login)
   return list;
 }
 
+// In a folder every user enters, wherever the source tree is.
 TEST(Check, TheSampleDirectoryShowsEveryLoginItsWholeList) {
-  const auto run = run_tool({"check", std::string(QUILAN_SOURCE_DIR) + "/examples"});
+  TempDir sample;
+  std::filesystem::permissions(sample.path(), std::filesystem::perms::owner_all |
+                                                  std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::others_exec);
+  for (const char* table : {"printer.dbf", "queues.dbf"})
+    std::filesystem::copy_file(std::string(QUILAN_SOURCE_DIR) + "/examples/" + table,
+                               sample / table);
+  const auto run = run_tool({"check", sample.path().string()});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out.find("breach"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("LAB7: ALL (3 queues)\n"), std::string::npos) << run.out;
 
-  const auto json = run_tool({"check", "--json", std::string(QUILAN_SOURCE_DIR) + "/examples"});
+  const auto json = run_tool({"check", "--json", sample.path().string()});
   TempDir scratch;
   scratch.write("report.json", json.out);
   const auto parsed =
