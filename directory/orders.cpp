@@ -10,6 +10,10 @@ unsigned name_rank(char ch) {
   return byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte;
 }
 
+unsigned byte_rank(char ch) {
+  return static_cast<unsigned char>(ch);
+}
+
 }  // namespace
 
 void make_login_key(char (&key)[kLoginWidth + 1], const char* login, const char* spaces) {
@@ -33,6 +37,15 @@ int compare_login(const char* user_name, const char* key) {
 int compare_names(const char* a, const char* b, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     const unsigned x = name_rank(a[i]), y = name_rank(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+int compare_padded(std::string_view a, std::string_view b, std::size_t width, NameOrder order) {
+  const auto rank = order == NameOrder::queue ? name_rank : byte_rank;
+  for (std::size_t i = 0; i < width; ++i) {
+    const unsigned x = rank(i < a.size() ? a[i] : ' '), y = rank(i < b.size() ? b[i] : ' ');
     if (x != y) return x < y ? -1 : 1;
   }
   return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "directory/records.h"
 
@@ -20,5 +21,10 @@ int compare_login(const char* user_name, const char* key);
 // The name order over `length` bytes: a small letter a to z counts as its capital, every
 // other byte by its unsigned value. Negative, 0 or positive as for compare_login.
 int compare_names(const char* a, const char* b, std::size_t length);
+
+// Either order for names held shorter than their fields: as over the fields padded with
+// blanks to `width`, without padding them.
+enum class NameOrder { login, queue };
+int compare_padded(std::string_view a, std::string_view b, std::size_t width, NameOrder order);
 
 }  // namespace quilan

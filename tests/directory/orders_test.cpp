@@ -55,5 +55,16 @@ TEST(Orders, NamesWithSmallLettersAsCapitals) {
   EXPECT_GT(compare_names("[", "a", 1), 0) << "a small letter ranks as its capital, below [";
 }
 
+// Names shorter than their fields compare as if padded with blanks, in either order.
+TEST(Orders, PaddedNamesAsTheirFields) {
+  EXPECT_EQ(compare_padded("lab7", "LAB7  ", 6, NameOrder::queue), 0);
+  EXPECT_GT(compare_padded("lab7", "LAB7", 6, NameOrder::login), 0);
+  EXPECT_LT(compare_padded("AB", "AB!", 4, NameOrder::queue), 0) << "the blank sorts before !";
+  EXPECT_GT(compare_padded("AB", "AB\x1F", 4, NameOrder::login), 0) << "and after a control";
+  EXPECT_EQ(compare_padded("ABX", "ABY", 2, NameOrder::login), 0);
+  EXPECT_GT(compare_padded("A\x80", "A~", 2, NameOrder::login), 0) << "bytes compare unsigned";
+  EXPECT_GT(compare_padded("[", "a", 1, NameOrder::queue), 0);
+}
+
 }  // namespace
 }  // namespace quilan

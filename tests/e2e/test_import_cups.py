@@ -68,7 +68,7 @@ class ImportCups(unittest.TestCase):
                 self.assertEqual(status, 0, err)
                 self.assertEqual(self.rows("queues.csv"), {
                     ("OPEN", "Seco", "Laser, second floor"), ("ALLOW", "A1", "Only some"),
-                    ("DENY", "D1", "A description longer than the field")})
+                    ("DENY", "D1", "A description longer than the")})
                 expected = ({(login, "OPEN") for login in everyone}
                             | {(login, "DENY") for login in everyone - {"bob"}}
                             | {(login, "ALLOW") for login in {"alice"} | group_members(GROUP)})
@@ -78,8 +78,9 @@ class ImportCups(unittest.TestCase):
                 self.assertIn("queue " + "Q" * 30 + " left out", err)
                 self.assertEqual('login "xy" left out' in err, bool(args), err)
                 self.assertIn("Wrote 3 queues", out)
-        status, _, err = self.run_tool("build", "printers.csv", "queues.csv", ".")
+        status, out, err = self.run_tool("build", "printers.csv", "queues.csv", ".")
         self.assertEqual(status, 0, err)
+        self.assertNotIn("the message of queue", out)  # import-cups warned of it once
         self.assertTrue(os.path.exists(os.path.join(self.dir, "printer.dbf")))
 
     def test_trouble_writes_nothing(self):

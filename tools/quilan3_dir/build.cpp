@@ -187,7 +187,7 @@ int build_command(const std::string& printers_csv, const std::string& queues_csv
     const OpenTable p({printer.name(), printer.folder()}, err),
         q({queues.name(), queues.folder()}, err);
     if (!p.ok() || !q.ok()) return 2;
-    report = check_tables(p.handle(), q.handle());
+    report = check_tables({p.handle(), printer_target}, {q.handle(), queues_target});
   }
   if (report.status() != 0) {
     print_report(report, err);

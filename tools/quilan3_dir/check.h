@@ -1,46 +1,21 @@
 // Checking a printer directory against the rules the menu relies on, and working out with
-// the menu's own lookup and merge rules what it shows each login.
+// the menu's own lookup and merge rules what it shows each login. The checks of each kind
+// are in the check_*.h files beside this one; this is where a check of the tables begins.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
+
+#include "tools/quilan3_dir/check_report.h"
 
 namespace quilan::dirtool {
 
-enum class Level { breach, warning, note };
-
-struct Finding {
-  Level level;
-  std::string text;  // UTF-8, safe for a terminal
+// A table opened by the table layer, and the file it stands for: the one whose
+// permissions the users of the menu need.
+struct TableToCheck {
+  int handle;
+  std::string path;
 };
 
-struct LoginReport {
-  std::string login;                     // as stored, blanks cut
-  std::size_t queues = 0;                // its rows in printer.dbf
-  std::size_t shown = 0;                 // the entries the menu lists
-  std::vector<std::string> missed;       // its queues the menu does not list
-  std::vector<std::string> undescribed;  // listed without their own description: "queue: why"
-  std::string why;                       // why queues are missed; empty when none are
-  bool whole() const { return missed.empty() && undescribed.empty(); }
-};
-
-struct CheckReport {
-  std::size_t printer_rows = 0, filler_rows = 0, queue_rows = 0;
-  std::size_t login_count = 0;  // in printer.dbf; `logins` holds those looked up
-  // The first findings of each kind, then one finding that counts the rest of the kind.
-  std::vector<Finding> findings;
-  std::vector<LoginReport> logins;
-  std::string refused;  // why the tables were not read at all; empty when they were
-  // 0 when every login is shown its whole list with descriptions and no rule is broken,
-  // 1 when not, 2 when the tables were not read.
-  int status() const;
-};
-
-// The findings of one kind that a report gives one by one; the rest are counted.
-inline constexpr std::size_t kFindingsOfAKind = 10;
-
-// Both tables open, by the table layer's handles.
-CheckReport check_tables(int printer, int queues);
+CheckReport check_tables(const TableToCheck& printer, const TableToCheck& queues);
 
 }  // namespace quilan::dirtool

@@ -198,8 +198,9 @@ Csv site_csv(const std::vector<CupsQueue>& queues, const Logins& everyone, std::
           << q.name.size() << " characters; the table holds " << kQueueNameWidth << "\n";
       continue;
     }
+    // A message is cut to what the menu shows, so that build has no more of it to warn of.
     csv.queues += csv_line({q.name, fitted(q.name, "location", q.location, kLocationWidth, err),
-                            fitted(q.name, "message", q.info, kMessageWidth, err)});
+                            fitted(q.name, "message", q.info, kShownMessageLength, err)});
     ++csv.queue_count;
     for (const std::string& login : queue_logins(q, everyone, groups))
       if (usable_login(login, warned, err)) queues_of_login[login].push_back(q.name);

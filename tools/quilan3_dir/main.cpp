@@ -87,7 +87,8 @@ int check(const Arguments& a) {
   if (!printer.ok()) return kTroubleStatus;
   const OpenTable queues(place.queues, std::cerr);
   if (!queues.ok()) return kTroubleStatus;
-  const CheckReport report = check_tables(printer.handle(), queues.handle());
+  const CheckReport report =
+      check_tables({printer.handle(), printer.path()}, {queues.handle(), queues.path()});
   if (!report.refused.empty()) {
     std::cerr << "quilan3-dir: " << report.refused << "\n";
     return report.status();

@@ -18,9 +18,12 @@ class OpenTable {
 
   bool ok() const { return handle_ >= 0; }
   int handle() const { return handle_; }
+  // The file the name stands for; empty when it stands for none.
+  const std::string& path() const { return path_; }
 
  private:
   int handle_;
+  std::string path_;
 };
 
 // The path a table of `dir` goes to: the entry that the menu would open under `name`

@@ -55,9 +55,7 @@ bool take_on(int fd, const std::string& target) {
                                         fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
     return fchmod(fd, info.st_mode & 07777) == 0;
   }
-  const mode_t mask = umask(0);
-  umask(mask);
-  return fchmod(fd, 0666 & ~mask) == 0;
+  return fchmod(fd, kReadableByAllMode) == 0;
 }
 
 bool write_all(int fd, const std::string& bytes) {

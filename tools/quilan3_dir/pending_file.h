@@ -11,6 +11,10 @@ namespace quilan::dirtool {
 // left by a build that was killed.
 inline constexpr const char* kPendingPrefix = ".quilan3-dir-";
 
+// The permissions of a file that replaces none, whatever the umask: the menu reads the
+// tables as every user.
+inline constexpr unsigned kReadableByAllMode = 0644;
+
 // The folder a file is in: "." for a bare name.
 std::string folder_of(const std::string& file);
 
@@ -18,7 +22,7 @@ class PendingFile {
  public:
   // `target` is the file it will replace, a symbolic link already followed to the file it
   // names: the new file is made in the target's folder and takes its permissions, owner
-  // and group where the system allows (those of a newly made file when there is none).
+  // and group where the system allows (kReadableByAllMode when there is none).
   PendingFile(const std::string& target, const std::string& bytes);
   ~PendingFile();  // removes the file unless it was put in place
   PendingFile(const PendingFile&) = delete;

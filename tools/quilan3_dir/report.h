@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "tools/quilan3_dir/check.h"
+#include "tools/quilan3_dir/check_report.h"
 
 namespace quilan::dirtool {
 

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "directory/orders.h"
 #include "directory/records.h"
 #include "tools/quilan3_dir/csv.h"
 #include "tools/quilan3_dir/text.h"
@@ -164,24 +165,11 @@ void read_lines(const std::string& path, const Column (&columns)[N],
   for (const CsvError& e : csv_errors) complain.at(e.line, e.column, e.message);
 }
 
-// Field comparisons as over the padded fields, without padding them.
-int compare_padded(std::string_view a, std::string_view b, std::size_t width, bool fold) {
-  for (std::size_t i = 0; i < width; ++i) {
-    auto x = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
-    auto y = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
-    if (fold) {
-      if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-      if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-    }
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
-}
 int compare_queues(std::string_view a, std::string_view b) {
-  return compare_padded(a, b, kQueueNameWidth, true);
+  return compare_padded(a, b, kQueueNameWidth, NameOrder::queue);
 }
 int compare_logins(std::string_view a, std::string_view b) {
-  return compare_padded(a, b, kLoginWidth, false);
+  return compare_padded(a, b, kLoginWidth, NameOrder::login);
 }
 
 // The queues of queues.csv in the name order, each name once.

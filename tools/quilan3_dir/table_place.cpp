@@ -11,6 +11,12 @@ namespace {
 
 constexpr const char* kPrinterHere = "printer.dbf";
 constexpr const char* kQueuesHere = "queues.dbf";
+// The permissions of a folder build makes, whatever the umask: every user enters it and
+// lists it, for the names the menu matches without regard to case.
+constexpr auto kEnteredByAll =
+    std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+    std::filesystem::perms::others_exec;
 
 // The folder of a name on drive K: as a relative path ("shared/prntr"), and its file.
 std::string k_folder() {
@@ -33,6 +39,17 @@ bool opens(const char* dos_name) {
 
 TableName as_the_menu_finds(const TableNames& names) {
   return {opens(names.here) ? names.here : names.on_k, "."};
+}
+
+// Makes the folders of `folder` that are missing.
+void make_folders(const std::filesystem::path& folder, std::error_code& failed) {
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    if (std::filesystem::create_directory(made, failed))
+      std::filesystem::permissions(made, kEnteredByAll, failed);
+    if (failed) return;
+  }
 }
 
 BuildTarget drive_target(const std::string& folder) {
@@ -64,7 +81,7 @@ BuildTarget target_as_the_menu_finds() {
 BuildTarget drive_layout_in(const std::string& drive_dir, std::string& error) {
   const std::string folder = drive_dir + "/" + k_folder();
   std::error_code failed;
-  std::filesystem::create_directories(folder, failed);
+  make_folders(folder, failed);
   if (failed) {
     error = folder + ": cannot be made: " + failed.message();
     return {};

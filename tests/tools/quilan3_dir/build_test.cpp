@@ -32,6 +32,10 @@ const char kQueues[] =
 class Build : public ::testing::Test {
  protected:
   Build() {
+    // The folder of a site's tables: one every user enters.
+    std::filesystem::permissions(out.path(), std::filesystem::perms::owner_all |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
     sources.write("printers.csv", kPrinters);
     sources.write("queues.csv", kQueues);
   }
@@ -159,12 +163,41 @@ TEST_F(Build, ReplacesTablesKeepingTheirPermissionsAndLeavesNoOtherFile) {
   out.write("printer.dbf", "old");
   out.write("QUEUES.DBF", "old");  // the name the menu would open, whatever its case
   chmod((out / "printer.dbf").c_str(), 0640);
-  ASSERT_EQ(build().status, 0);
+  const auto built = build();
+  ASSERT_EQ(built.status, 0);
+  EXPECT_NE(built.out.find("warning: " + (out / "printer.dbf").string() +
+                           ": others cannot read it (mode 0640)"),
+            std::string::npos)
+      << built.out;
   EXPECT_EQ(entries(out.path()), (std::vector<std::string>{"QUEUES.DBF", "printer.dbf"}));
   struct stat info;
   ASSERT_EQ(stat((out / "printer.dbf").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_NE(out.read("QUEUES.DBF"), "old");
+}
+
+// Whatever the umask of the keeper who builds: new tables every user reads, in folders
+// every user enters and lists.
+TEST_F(Build, WritesTablesAndFoldersEveryUserCanReadWhateverTheUmask) {
+  const mode_t keeper = umask(077);
+  const auto built = build();
+  const auto laid_out =
+      run_tool({"build", "--drive-layout", "printers.csv", "queues.csv", out.path().string()},
+               sources.path().string());
+  umask(keeper);
+  ASSERT_EQ(built.status, 0) << built.err;
+  ASSERT_EQ(laid_out.status, 0) << laid_out.err;
+  EXPECT_EQ(laid_out.out.find("warning"), std::string::npos) << laid_out.out;
+  const std::pair<const char*, mode_t> expected[] = {{"printer.dbf", 0644},
+                                                     {"queues.dbf", 0644},
+                                                     {"shared", 0755},
+                                                     {"shared/prntr", 0755},
+                                                     {"shared/prntr/prntr.dbf", 0644}};
+  for (const auto& [name, mode] : expected) {
+    struct stat info;
+    ASSERT_EQ(stat((out / name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 07777, mode) << name;
+  }
 }
 
 // Two queues that agree in their first 18 characters: a login with the second alone is

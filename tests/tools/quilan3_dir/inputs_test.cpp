@@ -157,32 +157,6 @@ TEST_F(Inputs, NoByteOfATableActsOnTheTerminal) {
       << checked.out;
 }
 
-TEST_F(Inputs, CheckWarnsOfMessagesLongerThanTheMenuShows) {
-  out.write("printer.dbf", test::printer_table({{"LAB7", "Q1"}}));
-  out.write("queues.dbf", test::queues_table({{"L", "123456789012345678901234567890ABC", "Q1"}}));
-  EXPECT_NE(run_tool({"check", out.path().string()})
-                .out.find("warning: queues.dbf row 1: the message of queue \"Q1\" has 33 "
-                          "characters; the menu shows the first 30, "
-                          "\"123456789012345678901234567890\""),
-            std::string::npos);
-}
-
-// A table broken on every row gives a report of a few lines: the first of each kind and
-// a count of the rest.
-TEST_F(Inputs, CheckSummarisesEachKindOfBreach) {
-  std::vector<test::PrinterRow> rows;
-  for (int r = 0; r < 5000; ++r) rows.push_back({test::numbered("L", 99999 - r), "Q1"});
-  out.write("printer.dbf", test::printer_table(rows));
-  out.write("queues.dbf", test::queues_table({{"L", "x", "Q1"}}));
-  const auto checked = run_tool({"check", out.path().string()});
-  EXPECT_EQ(checked.status, 1);
-  EXPECT_NE(checked.out.find("breach: 4989 more like the above: printer.dbf rows whose login "
-                             "sorts before the row above"),
-            std::string::npos)
-      << checked.out.substr(0, 2000);
-  EXPECT_LT(checked.out.size(), 40'000u);
-}
-
 TEST_F(Inputs, ATableLargerThanTheFormatAllowsIsRefusedUnread) {
   out.write("printer.dbf", test::printer_table({{"LAB7", "Q1"}}));
   out.write("queues.dbf", test::queues_table({{"L", "x", "Q1"}}));
