@@ -1,7 +1,6 @@
 // quilan3-dir: checks, builds and dumps the printer directory of the menu.
 #include <cstdio>
 #include <iostream>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -145,5 +144,5 @@ int main(int argc, char** argv) {
   if (command == "check") return check(line);
   if (command == "build") return build(line);
   if (command == "dump") return dump(line);
-  return import_cups(line);
+  return import_cups(line);  // the last of kCommands
 }
