@@ -1,28 +1,19 @@
-// The command line of quilan3, read as GNU programs read theirs: --help and --version,
-// long options shortened to any unambiguous start, "--" ending the options.
+// The command line of quilan3. Arguments change nothing: the menu runs whatever they are,
+// and only --help or --version, as the one word after the program's name, is answered in
+// its place, so that a login script that passes arguments still gets the menu.
 #pragma once
 
+#include <span>
 #include <string>
+
+#include "platform/command_options.h"
 
 namespace quilan {
 
-struct CommandLineAnswer {
-  enum class Action { run_menu, print_help, print_version, refuse };
-  Action action;
-  // For refuse: what was wrong, as one line without its line feed.
-  std::string complaint;
-};
+// The menu as the option reader knows it: no options but --help and --version.
+extern const Program kMenuProgram;
 
-// What the arguments after the program's name ask for.
-CommandLineAnswer read_command_line(int argc, const char* const* argv);
-
-// The texts of the answers, each ending in a line feed: the help and the version for
-// standard output, the usage with a complaint for standard error.
-std::string help_text();
-std::string version_text();
-std::string refusal_text(const std::string& complaint);
-
-// The exit status of a refused command line, as GNU programs give it.
-inline constexpr int kUsageStatus = 2;
+// What the words after the program's name ask for: help, the version, or the menu.
+CommandLine read_menu_command_line(std::span<const std::string> words);
 
 }  // namespace quilan

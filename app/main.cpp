@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/startup.h"
@@ -9,15 +10,6 @@
 #include "platform/terminal_text.h"
 
 namespace {
-
-// The help or the version on standard output; a write that fails is an error, as it is
-// for GNU programs (quilan3 --help >/dev/full).
-int print(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fputs("quilan3: write error\n", stderr);
-  return 1;
-}
 
 // The menu itself; what it has to say on standard error waits until the terminal is
 // given back.
@@ -35,19 +27,11 @@ int run_on_terminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using Action = quilan::CommandLineAnswer::Action;
-  const quilan::CommandLineAnswer answer = quilan::read_command_line(argc, argv);
-  switch (answer.action) {
-    case Action::print_help:
-      return print(quilan::help_text());
-    case Action::print_version:
-      return print(quilan::version_text());
-    case Action::refuse:
-      std::fputs(quilan::shown_on_terminal(quilan::refusal_text(answer.complaint)).c_str(), stderr);
-      return quilan::kUsageStatus;
-    case Action::run_menu:
-      break;
-  }
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  const quilan::CommandLine line = quilan::read_menu_command_line(words);
+  if (const auto answered = quilan::answer_before_running(quilan::kMenuProgram, line, stdout,
+                                                          stderr, quilan::shown_on_terminal))
+    return *answered;
   try {
     return run_on_terminal();
   } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
-// The command line read as GNU programs read theirs, and text made safe for standard error.
+// The menu's command line: --help or --version alone is answered, every other line runs
+// the menu; and text made safe for standard error.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
@@ -10,54 +11,42 @@
 namespace quilan {
 namespace {
 
-using Action = CommandLineAnswer::Action;
+using Ask = CommandLine::Ask;
 
-struct LineCase {
-  std::vector<const char*> words;  // after the program's name
-  Action action;
-  const char* complaint = "";
-};
-
-const LineCase kLines[] = {
-    {{}, Action::run_menu},
-    {{"--"}, Action::run_menu},
-    {{"--help"}, Action::print_help},
-    {{"--version"}, Action::print_version},
-    {{"--he"}, Action::print_help},  // any unambiguous start of a long option
-    {{"--v"}, Action::print_version},
-    {{"--help", "--bogus"}, Action::print_help},  // the first option decides
-    {{"extra", "--version"}, Action::print_version},
-    {{"--bogus", "--help"}, Action::refuse, "unrecognized option '--bogus'"},
-    {{"--helpme"}, Action::refuse, "unrecognized option '--helpme'"},
-    {{"--help=now"}, Action::refuse, "option '--help' doesn't allow an argument"},
-    {{"--=x"}, Action::refuse, "unrecognized option '--=x'"},
-    {{"-h"}, Action::refuse, "invalid option -- 'h'"},
-    {{"-"}, Action::refuse, "extra operand '-'"},
-    {{"menu", "more"}, Action::refuse, "extra operand 'menu'"},
-    {{"--", "--help"}, Action::refuse, "extra operand '--help'"},
-};
-
-TEST(CommandLine, OptionsAndOperands) {
-  for (const LineCase& c : kLines) {
-    std::vector<const char*> argv = {"quilan3"};
-    argv.insert(argv.end(), c.words.begin(), c.words.end());
+TEST(CommandLine, OnlyHelpOrVersionAloneIsAnswered) {
+  const struct {
+    std::vector<std::string> words;  // after the program's name
+    Ask ask;
+  } cases[] = {
+      {{}, Ask::run},
+      {{"--help"}, Ask::help},
+      {{"-h"}, Ask::help},
+      {{"--he"}, Ask::help},  // any start of a name that only one option has
+      {{"--version"}, Ask::version},
+      {{"--v"}, Ask::version},
+      {{"x"}, Ask::run},
+      {{"--bogus"}, Ask::run},
+      {{"--help=now"}, Ask::run},
+      {{"-x"}, Ask::run},
+      {{"--"}, Ask::run},
+      {{"--help", "x"}, Ask::run},
+      {{"x", "--version"}, Ask::run},
+      {{"--", "--help"}, Ask::run},
+  };
+  for (const auto& c : cases) {
     std::string shown;
-    for (const char* word : c.words) shown += std::string(word) + " ";
-    SCOPED_TRACE(shown);
-    const CommandLineAnswer answer = read_command_line(static_cast<int>(argv.size()), argv.data());
-    EXPECT_EQ(answer.action, c.action);
-    EXPECT_EQ(answer.complaint, c.complaint);
+    for (const std::string& word : c.words) shown += word + " ";
+    const CommandLine line = read_menu_command_line(c.words);
+    EXPECT_EQ(line.ask, c.ask) << shown;
+    EXPECT_EQ(line.command, &kMenuProgram.own) << shown;
   }
 }
 
-TEST(CommandLine, TextsOfTheAnswers) {
-  EXPECT_EQ(help_text().rfind("Usage: quilan3 [--help | --version]\n", 0), 0u);
-  EXPECT_NE(help_text().find("QUILAN_DRIVE_X"), std::string::npos);
-  EXPECT_EQ(version_text(), "quilan3 3.1\n");
-  EXPECT_EQ(refusal_text("unrecognized option '--x'"),
-            "quilan3: unrecognized option '--x'\n"
-            "Usage: quilan3 [--help | --version]\n"
-            "Try 'quilan3 --help' for more information.\n");
+TEST(CommandLine, TheHelpAndTheVersion) {
+  const std::string help = usage_text(kMenuProgram, kMenuProgram.own);
+  EXPECT_EQ(help.rfind("Usage: quilan3 [--help | --version]\n", 0), 0u) << help;
+  EXPECT_NE(help.find("QUILAN_DRIVE_X"), std::string::npos);
+  EXPECT_EQ(version_text(kMenuProgram), "quilan3 3.1\n");
 }
 
 TEST(TerminalText, ControlBytesButTheLineEndAreEscaped) {

@@ -88,7 +88,7 @@ class ImportCups(unittest.TestCase):
             (["import-cups"], {"CUPS_SERVER": os.path.join(server.folder, "gone.sock")},
              "cannot reach the print server"),
             (["import-cups", "--logins", "/nonexistent"], None, "/nonexistent: cannot be read"),
-            (["import-cups", "a", "b"], None, "usage"),
+            (["import-cups", "a", "b"], None, "quilan3-dir: import-cups: extra operand 'b'"),
         ]
         for args, env, complaint in cases:
             with self.subTest(args=args):

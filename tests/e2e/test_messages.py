@@ -1,23 +1,12 @@
-"""What the program says outside its screen, and text from data on it: --help and
---version without a terminal, the usage for a wrong command line, the lines on standard
-error after a missing table, and control bytes of a table drawn as glyphs."""
+"""What the program says outside its screen, and text from data on it: the lines on
+standard error after a missing table, and control bytes of a table drawn as glyphs."""
 import os
-import subprocess
 import tempfile
 import unittest
 
 import dbf
 
-from pty_session import BINARY, WAIT, SessionTest
-
-USAGE = b"Usage: quilan3 [--help | --version]\n"
-
-
-def run_without_terminal(*arguments, stdout=subprocess.PIPE):
-    """quilan3 with no terminal anywhere: no TERM, standard input from /dev/null."""
-    env = {k: v for k, v in os.environ.items() if k != "TERM"}
-    return subprocess.run([BINARY, *arguments], stdin=subprocess.DEVNULL, stdout=stdout,
-                          stderr=subprocess.PIPE, env=env, timeout=WAIT)
+from pty_session import SessionTest
 
 
 def write_site(folder, printer_rows, queue_rows):
@@ -31,35 +20,6 @@ def write_site(folder, printer_rows, queue_rows):
         for row in rows:
             table.append(row)
         table.close()
-
-
-class CommandLine(unittest.TestCase):
-    def test_help_and_version_on_standard_output_with_status_0(self):
-        for option, start in (("--help", USAGE), ("--version", b"quilan3 3.1\n"),
-                              ("--he", USAGE)):
-            with self.subTest(option=option):
-                run = run_without_terminal(option)
-                self.assertEqual(run.returncode, 0, run.stderr)
-                self.assertTrue(run.stdout.startswith(start), run.stdout)
-                self.assertEqual(run.stderr, b"")
-
-    def test_a_wrong_command_line_gives_the_usage_on_standard_error_and_status_2(self):
-        for words, complaint in ((["--bogus"], b"unrecognized option '--bogus'"),
-                                 (["-x"], b"invalid option -- 'x'"),
-                                 (["printers"], b"extra operand 'printers'"),
-                                 (["--version=2"], b"option '--version' doesn't allow")):
-            with self.subTest(words=words):
-                run = run_without_terminal(*words)
-                self.assertEqual(run.returncode, 2)
-                self.assertEqual(run.stdout, b"")
-                self.assertTrue(run.stderr.startswith(b"quilan3: " + complaint), run.stderr)
-                self.assertIn(USAGE, run.stderr)
-
-    def test_help_that_cannot_be_written_is_an_error(self):
-        with open("/dev/full", "wb") as full:
-            run = run_without_terminal("--help", stdout=full)
-        self.assertEqual(run.returncode, 1)
-        self.assertIn(b"write error", run.stderr)
 
 
 class MissingTable(SessionTest):

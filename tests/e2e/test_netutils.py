@@ -169,26 +169,38 @@ class Capture(unittest.TestCase):
         self.assertEqual(shown[2], "Recorded only, not applied by CUPS: banner, form feed, ti=0.")
 
     def test_refused_lines_write_nothing(self):
+        """A request refused is one line and status 1; a line that is no command line of the
+        utility is the usage error of every program: one line, a pointer to --help, status 2."""
         alice = User(self, "alice")
         where = " on " + server.socket
+        usage = "expected /q=<queue> [<option>]..., /sh or /cr= <drive>:<file>"
         cases = [
-            (queue_line("NOSUCH"), "capture: NOSUCH: no such queue for alice" + where),
-            (queue_line("SECRET"), "capture: SECRET: no such queue for alice" + where),
-            (queue_line("FLOOR2", " nb copies=%d" % (MAX_COPIES + 1)),
+            (queue_line("NOSUCH"), 1, "capture: NOSUCH: no such queue for alice" + where),
+            (queue_line("SECRET"), 1, "capture: SECRET: no such queue for alice" + where),
+            (queue_line("FLOOR2", " nb copies=%d" % (MAX_COPIES + 1)), 1,
              "capture: copies=%d is not accepted by FLOOR2%s" % (MAX_COPIES + 1, where)),
-            (queue_line("FLOOR2", " nb copies=0"), "capture: unknown option 'copies=0'"),
-            (queue_line("FLOOR2", " nb copies=01 ti=1 5"), "capture: unknown option '5'"),
-            ("capture.exe /q=" + MENU_DEFAULTS, "capture: no queue named after /q="),
-            ("capture /cr=", "capture: no file named after /cr="),
-            ("capture.exe", "capture: usage"),
-            ("endcap now", "endcap: usage"),
+            (queue_line("FLOOR2", " nb copies=0"), 2, "capture.exe: unknown option 'copies=0'"),
+            (queue_line("FLOOR2", " nb copies=01 ti=1 5"), 2,
+             "capture.exe: unknown option '5'"),
+            ("capture.exe /q=" + MENU_DEFAULTS, 2, "capture.exe: no queue named after /q="),
+            ("capture /cr=", 2, "capture: no file named after /cr="),
+            ("capture /sh now", 2, "capture: " + usage),
+            ("capture.exe", 2, "capture.exe: missing operand"),
+            ("capture /sh --now", 2, "capture: unrecognized option '--now'"),
+            ("endcap now", 2, "endcap: extra operand 'now'"),
+            ("pconsole -x", 2, "pconsole: invalid option -- 'x'"),
         ]
-        for line, complaint in cases:
+        for line, expected, complaint in cases:
             with self.subTest(line=line):
                 status, out, err = alice.run(line)
-                self.assertEqual((status, out), (1, ""))
-                self.assertEqual(len(err.splitlines()), 1, err)
-                self.assertTrue(err.startswith(complaint), err)
+                self.assertEqual((status, out), (expected, ""))
+                self.assertEqual(err.splitlines()[0], complaint, err)
+                if expected == 2:
+                    program = line.split()[0]
+                    self.assertEqual(err.splitlines()[1:],
+                                     ["Try '%s --help' for more information." % program])
+                else:
+                    self.assertEqual(len(err.splitlines()), 1, err)
                 self.assertEqual(alice.files(), {".cups/lpoptions": None,
                                                  "state/quilan3/capture": None})
 

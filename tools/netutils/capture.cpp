@@ -67,10 +67,10 @@ int to_file(const Connection& connection, const std::filesystem::path& file, Cap
   return 1;
 }
 
-int run(const std::vector<std::string>& words) {
+int run(const Program& program, const std::vector<std::string>& words) {
   std::string error;
   const auto command = parse_capture(words, error);
-  if (!command) return fail(kName, error);
+  if (!command) return refuse_line(program, error);
   const auto file = state_file();
   if (!file) return fail(kName, kNoStateFile);
   const Connection connection;
@@ -91,5 +91,9 @@ int run(const std::vector<std::string>& words) {
 }  // namespace quilan::netutils
 
 int main(int argc, char** argv) {
-  return quilan::netutils::run({argv + 1, argv + argc});
+  using namespace quilan::netutils;
+  const quilan::Program program = capture_program(argv[0]);
+  const UtilityLine read = read_utility_line(program, argc, argv);
+  if (read.answered) return *read.answered;
+  return run(program, read.line.operands);
 }

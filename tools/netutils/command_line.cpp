@@ -1,5 +1,10 @@
 #include "command_line.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+
 #include "printable.h"
 
 namespace quilan::netutils {
@@ -95,8 +100,50 @@ std::optional<CaptureCommand> parse_capture(const std::vector<std::string>& word
     if (!parse_choices(rest, command.choices, error)) return std::nullopt;
     return command;
   }
-  error = "usage: capture /q=<queue> [options] | capture /sh | capture /cr= <file>";
+  error = "expected /q=<queue> [<option>]..., /sh or /cr= <drive>:<file>";
   return std::nullopt;
+}
+
+Program capture_program(const char* called_as) {
+  const std::string_view path = called_as ? called_as : "";
+  const std::string_view name =
+      path.substr(path.rfind('/') + 1) == "capture.exe" ? "capture.exe" : "capture";
+  return {name,
+          QUILAN_VERSION,
+          {"",
+           "Send your printing to a queue, show where it goes, or capture it into a file",
+           "/q=<queue> [<option>]...\n/sh\n/cr= <drive>:<file>",
+           1,
+           std::numeric_limits<std::size_t>::max(),
+           {},
+           "/q= makes the queue your default destination. Its option words, as the menu\n"
+           "writes them: copies=N or c=N (copies), nb or banner (no banner page, or one),\n"
+           "notify or Nonotify (a mail when a job is done, or none); ti=N (a timeout), nff\n"
+           "and \"no form feed\" are only recorded, as CUPS has no use for them.\n"
+           "/sh shows where printing goes now and why.\n"}};
+}
+
+const Program kEndcapProgram = {
+    "endcap",
+    QUILAN_VERSION,
+    {"", "End capturing: printing goes back to the site's default destination"},
+};
+
+const Program kPconsoleProgram = {
+    "pconsole",
+    QUILAN_VERSION,
+    {"", "Show your queues and your jobs on this terminal, and cancel your jobs"},
+};
+
+UtilityLine read_utility_line(const Program& program, int argc, char** argv) {
+  const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+  UtilityLine read{read_command_line(program, words), std::nullopt};
+  read.answered = answer_before_running(program, read.line, stdout, stderr, printable);
+  return read;
+}
+
+int refuse_line(const Program& program, const std::string& complaint) {
+  return refuse(program, program.own, complaint, stderr, printable);
 }
 
 }  // namespace quilan::netutils

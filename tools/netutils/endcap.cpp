@@ -3,15 +3,17 @@
 #include <cstdio>
 
 #include "capture_state.h"
+#include "command_line.h"
 #include "default_destination.h"
 #include "lpoptions.h"
 #include "print_server.h"
 #include "printable.h"
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
   using namespace quilan::netutils;
   constexpr const char* kName = "endcap";
-  if (argc > 1) return fail(kName, "usage: endcap");
+  if (const auto answered = read_utility_line(kEndcapProgram, argc, argv).answered)
+    return *answered;
   const auto file = state_file();
   if (!file) return fail(kName, kNoStateFile);
   const Connection connection;

@@ -233,19 +233,8 @@ int write_site(const std::string& dir, const Csv& csv, std::ostream& err) {
 
 }  // namespace
 
-int import_cups_command(const std::vector<std::string>& args, std::ostream& out,
+int import_cups_command(const std::string& logins_file, const std::string& dir, std::ostream& out,
                         std::ostream& err) {
-  std::string logins_file, dir = ".";
-  std::size_t at = 0;
-  if (at + 1 < args.size() && args[at] == "--logins") {
-    logins_file = args[at + 1];
-    at += 2;
-  }
-  if (at < args.size()) dir = args[at++];
-  if (at != args.size() || dir.starts_with("--")) {
-    err << "usage: quilan3-dir import-cups [--logins FILE] [DIR]\n";
-    return kTroubleStatus;
-  }
   const std::optional<Logins> everyone =
       logins_file.empty() ? passwd_logins() : file_logins(logins_file, err);
   if (!everyone) return kTroubleStatus;

@@ -1,10 +1,11 @@
 // quilan3-dir: checks, builds and dumps the printer directory of the menu.
-#include <cstring>
+#include <cstdio>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/command_options.h"
+#include "platform/terminal_text.h"
 #include "tools/quilan3_dir/build.h"
 #include "tools/quilan3_dir/check.h"
 #include "tools/quilan3_dir/dump.h"
@@ -18,71 +19,68 @@ namespace {
 
 constexpr int kTroubleStatus = 2;
 
-constexpr const char* kUsage =
-    "usage: quilan3-dir check [--json] [DIR]\n"
-    "       quilan3-dir build [--drive-layout] [--lock-wait=SECONDS] PRINTERS.csv QUEUES.csv "
-    "[DIR]\n"
-    "       quilan3-dir dump [--printers | --queues] [--raw] [DIR]\n"
-    "       quilan3-dir import-cups [--logins FILE] [DIR]\n"
-    "       quilan3-dir --help | --version\n"
-    "DIR is the directory of printer.dbf and queues.dbf. Without it the tables are those\n"
-    "the menu opens: in the current directory, else K:\\shared\\prntr\\ (prntr.dbf and\n"
-    "queues.dbf) below the directory that QUILAN_DRIVE_K names. build --drive-layout\n"
-    "takes DIR as that directory and writes the K: layout below it. A build waits for\n"
-    "another in the same folder at most --lock-wait seconds (10; at most 3600).\n"
-    "PRINTERS.csv has lines login,queue; QUEUES.csv lines queue,location,message (UTF-8).\n";
-
-struct Arguments {
-  std::string command;
-  std::vector<std::string> options, operands;
-  bool has(const char* option) const {
-    for (const std::string& o : options)
-      if (o == option) return true;
-    return false;
-  }
-  // Whether every option is one of `allowed` (those ending in '=' take a value).
-  bool only(std::initializer_list<const char*> allowed) const {
-    for (const std::string& o : options) {
-      bool known = false;
-      for (const char* a : allowed) known = known || o == a || is_valued(o, a);
-      if (!known) return false;
-    }
-    return true;
-  }
-  // The value of an option given as `name=value`, or none.
-  std::optional<std::string> value(const char* name) const {
-    for (const std::string& o : options)
-      if (is_valued(o, name)) return o.substr(std::strlen(name));
-    return std::nullopt;
-  }
-  static bool is_valued(const std::string& option, const char* name) {
-    const std::size_t length = std::strlen(name);
-    return name[length - 1] == '=' && option.compare(0, length, name) == 0;
-  }
+constexpr Option kCheckOptions[] = {
+    {"json", "", "write the report as JSON"},
 };
 
-Arguments split(int argc, char** argv) {
-  Arguments a;
-  if (argc > 1) a.command = argv[1];
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    (arg.size() > 2 && arg.rfind("--", 0) == 0 ? a.options : a.operands).push_back(arg);
-  }
-  return a;
+const std::string kLockWaitPurpose = cat(
+    {"wait at most SECONDS for another build (default ", std::to_string(kLockWaitSeconds), ")"});
+const Option kBuildOptions[] = {
+    {"drive-layout", "", "take DIR as drive K: and write K:\\shared\\prntr"},
+    {"lock-wait", "SECONDS", kLockWaitPurpose, "a number of seconds", kMostLockWaitSeconds},
+};
+
+constexpr Option kDumpOptions[] = {
+    {"printers", "", "only printer.dbf"},
+    {"queues", "", "only queues.dbf"},
+    {"raw", "", "the field bytes as they are (never to a terminal)"},
+};
+
+constexpr Option kImportCupsOptions[] = {
+    {"logins", "FILE", "the logins of a queue open to everyone, one a line", "a file"},
+};
+
+constexpr std::string_view kTablesNote =
+    "DIR is the directory of printer.dbf and queues.dbf. Without it the tables are\n"
+    "those the menu opens: in the current directory, else K:\\shared\\prntr\\\n"
+    "(prntr.dbf and queues.dbf) below the directory that QUILAN_DRIVE_K names.\n";
+
+const Command kCommands[] = {
+    {"check", "Report whether the menu finds each login's queues", "[DIR]", 0, 1, kCheckOptions,
+     kTablesNote},
+    {"build", "Write printer.dbf and queues.dbf from two CSV files",
+     "PRINTERS.csv QUEUES.csv [DIR]", 2, 3, kBuildOptions,
+     "PRINTERS.csv has lines login,queue; QUEUES.csv lines queue,location,message\n"
+     "(UTF-8). Without DIR the tables are written where the menu opens them.\n"
+     "--drive-layout takes DIR as the directory of drive K: and writes the K: layout\n"
+     "below it.\n"},
+    {"dump", "Write the rows of the tables as the CSV that build reads", "[DIR]", 0, 1,
+     kDumpOptions, kTablesNote},
+    {"import-cups", "Write printers.csv and queues.csv from the print server's queues", "[DIR]", 0,
+     1, kImportCupsOptions,
+     "DIR is the current directory unless given. A queue's logins are those that CUPS\n"
+     "lets print to it; a queue open to everyone gets the logins of FILE, else the\n"
+     "accounts of the password database with a user ID of 1000 or more.\n"},
+};
+
+const Program kProgram = {
+    "quilan3-dir",
+    QUILAN_VERSION,
+    {"", "Check, build and dump the printer directory of quilan3, or import it from CUPS"},
+    kCommands,
+};
+
+// A complaint about the command line, in the reader's form.
+int refuse(const CommandLine& line, std::string_view complaint) {
+  return quilan::refuse(kProgram, *line.command, complaint, stderr, shown_on_terminal);
 }
 
-int usage() {
-  std::cerr << kUsage;
-  return kTroubleStatus;
+TablePlace place_of(const CommandLine& line) {
+  return line.operands.empty() ? place_as_the_menu_finds() : place_in(line.operands[0]);
 }
 
-TablePlace place_of(const Arguments& a) {
-  return a.operands.empty() ? place_as_the_menu_finds() : place_in(a.operands[0]);
-}
-
-int check(const Arguments& a) {
-  if (!a.only({"--json"}) || a.operands.size() > 1) return usage();
-  const TablePlace place = place_of(a);
+int check(const CommandLine& line) {
+  const TablePlace place = place_of(line);
   const OpenTable printer(place.printer, std::cerr);
   if (!printer.ok()) return kTroubleStatus;
   const OpenTable queues(place.queues, std::cerr);
@@ -93,53 +91,44 @@ int check(const Arguments& a) {
     std::cerr << "quilan3-dir: " << report.refused << "\n";
     return report.status();
   }
-  if (a.has("--json"))
+  if (line.has("json"))
     print_json(report, std::cout);
   else
     print_report(report, std::cout);
   return report.status();
 }
 
-// A whole number of seconds from 0 to the most a build waits; none otherwise.
-std::optional<int> lock_wait(const Arguments& a) {
-  const auto given = a.value("--lock-wait=");
-  if (!given) return kLockWaitSeconds;
-  if (given->empty() || given->size() > 4 ||
-      given->find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  const int seconds = std::stoi(*given);
-  return seconds <= kMostLockWaitSeconds ? std::optional<int>(seconds) : std::nullopt;
-}
-
-int build(const Arguments& a) {
-  const auto wait = lock_wait(a);
-  if (!a.only({"--drive-layout", "--lock-wait="}) || !wait || a.operands.size() < 2 ||
-      a.operands.size() > 3)
-    return usage();
+int build(const CommandLine& line) {
+  const std::vector<std::string>& files = line.operands;
   BuildTarget target;
-  if (a.has("--drive-layout")) {
-    if (a.operands.size() != 3) return usage();
+  if (line.has("drive-layout")) {
+    if (files.size() != 3) return refuse(line, "--drive-layout needs the directory DIR");
     std::string error;
-    target = drive_layout_in(a.operands[2], error);
+    target = drive_layout_in(files[2], error);
     if (target.folder.empty()) {
       std::cerr << "quilan3-dir: " << shown(error) << "\n";
       return kTroubleStatus;
     }
   } else {
-    target = a.operands.size() == 3 ? target_in(a.operands[2]) : target_as_the_menu_finds();
+    target = files.size() == 3 ? target_in(files[2]) : target_as_the_menu_finds();
   }
-  return build_command(a.operands[0], a.operands[1], target, *wait, std::cout, std::cerr);
+  return build_command(files[0], files[1], target, line.number("lock-wait", kLockWaitSeconds),
+                       std::cout, std::cerr);
 }
 
-int dump(const Arguments& a) {
-  if (!a.only({"--printers", "--queues", "--raw"}) || a.operands.size() > 1 ||
-      (a.has("--printers") && a.has("--queues")))
-    return usage();
-  const DumpPart part = a.has("--printers") ? DumpPart::printers
-                        : a.has("--queues") ? DumpPart::queues
-                                            : DumpPart::both;
-  return dump_command(place_of(a), part, a.has("--raw") ? DumpBytes::raw : DumpBytes::text,
+int dump(const CommandLine& line) {
+  if (line.has("printers") && line.has("queues"))
+    return refuse(line, "--printers and --queues exclude each other");
+  const DumpPart part = line.has("printers") ? DumpPart::printers
+                        : line.has("queues") ? DumpPart::queues
+                                             : DumpPart::both;
+  return dump_command(place_of(line), part, line.has("raw") ? DumpBytes::raw : DumpBytes::text,
                       std::cout, std::cerr);
+}
+
+int import_cups(const CommandLine& line) {
+  return import_cups_command(line.value("logins").value_or(""),
+                             line.operands.empty() ? "." : line.operands[0], std::cout, std::cerr);
 }
 
 }  // namespace
@@ -147,20 +136,14 @@ int dump(const Arguments& a) {
 
 int main(int argc, char** argv) {
   using namespace quilan::dirtool;
-  const Arguments a = split(argc, argv);
-  if (a.command == "check") return check(a);
-  if (a.command == "build") return build(a);
-  if (a.command == "dump") return dump(a);
-  if (a.command == "import-cups")
-    return import_cups_command({argv + 2, argv + argc}, std::cout, std::cerr);
-  if (a.command == "--help" || a.command == "-h") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (a.command == "--version") {
-    std::cout << "quilan3-dir " << QUILAN_VERSION << "\n";
-    return 0;
-  }
-  if (!a.command.empty()) std::cerr << "quilan3-dir: " << shown(a.command) << " is not a command\n";
-  return usage();
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  const quilan::CommandLine line = quilan::read_command_line(kProgram, words);
+  if (const auto answered =
+          quilan::answer_before_running(kProgram, line, stdout, stderr, quilan::shown_on_terminal))
+    return *answered;
+  const std::string_view command = line.command->name;
+  if (command == "check") return check(line);
+  if (command == "build") return build(line);
+  if (command == "dump") return dump(line);
+  return import_cups(line);  // the last of kCommands
 }

@@ -49,7 +49,7 @@ TEST(CaptureCommandLine, ReadsTheLinesTheMenuWrites) {
       {"/q=A copies=1000", "error: unknown option 'copies=1000'"},
       {"/q=A ti=-1", "error: unknown option 'ti=-1'"},
       {"/q=A \x1b[2J", "error: unknown option '?[2J'"},
-      {"/sh now", "error: usage: capture /q=<queue> [options] | capture /sh | capture /cr= <file>"},
+      {"/sh now", "error: expected /q=<queue> [<option>]..., /sh or /cr= <drive>:<file>"},
       {"/cr=", "error: no file named after /cr="},
   };
   for (const auto& c : cases) EXPECT_EQ(parsed(c.line), c.command) << c.line;

@@ -187,7 +187,8 @@ TEST(Commands, VersionAndAnUnknownCommandByName) {
   EXPECT_EQ(version.out.rfind("quilan3-dir ", 0), 0u) << version.out;
   const auto unknown = run_tool({"frobnicate"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.err.rfind("quilan3-dir: frobnicate is not a command\n", 0), 0u) << unknown.err;
+  EXPECT_EQ(unknown.err.rfind("quilan3-dir: 'frobnicate' is not a command\n", 0), 0u)
+      << unknown.err;
 }
 
 // With no folder named, check and dump take the tables the menu opens: the current
