@@ -85,6 +85,19 @@ class SharedKeyboard(SessionTest):
                 for row, text in rows.items():
                     self.assertEqual(s.text(row).rstrip(), text, s.dump())
 
+    def test_a_burst_beyond_the_key_queue_is_read_at_once_and_bounded(self):
+        # ADMIN's 60 queues: PgDn reaches page 8 in seven steps and stays there.
+        s = self.menu(user="ADMIN")
+        since = len(s.raw)
+        s.send(s.key("knp") * 40 + b"3")
+        s.wait_for(lambda s: s.text(14)[69:77] == "screen 8", "the last page")
+        s.settle()
+        # 32 keys kept, the rest of the burst (the '3' with it) dropped with one bell.
+        self.assertIsNone(s.process.poll(), s.dump())
+        self.assertEqual(bytes(s.raw[since:]).count(b"\x07"), 1)
+        s.send(b"3")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+
     def test_an_ending_key_leaves_the_cursor_on_row_24(self):
         s = self.session(command=PROMPT_AFTER)
         s.wait_for_menu()
