@@ -14,10 +14,9 @@ void run_temp() {
   st.stat = system_command(st.temp);
 }
 
-// The chosen entry's name; an index past the list's 60 entries (letters on page 7) is
-// an empty entry, as is a row that shows no printer.
+// The chosen entry's name: the menu offers only the letters of rows that show a printer.
 const char* chosen_queue() {
-  return st.i >= 0 && st.i < kMaxQueues ? printer_dir.display_line[st.i] : "";
+  return printer_dir.display_line[st.i];
 }
 
 void build_queue_line() {
@@ -38,7 +37,9 @@ void run_full_screen(const char* line) {
   run_temp();
   gotoxy(3, 23);
   cprintf("Hit any key to continue.");
-  st.c = static_cast<char>(getch());
+  // The key is taken whole: the second code of an arrow would otherwise be read as a menu
+  // key (0x48, Up, is the letter H).
+  st.c = static_cast<char>(getch_whole());
   puttext(1, 1, 80, 25, st.scrbuff);
 }
 

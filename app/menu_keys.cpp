@@ -39,6 +39,12 @@ bool ends_without_command(int key) {
   return key == '3' || key == kEnter || key == kEsc;
 }
 
+// A printer letter whose row of the page shows no printer: past the list, on the empty
+// page after End, or a blank name. It would run the capture utility with no queue.
+bool is_refused_letter(int key) {
+  return letter_row(key) > 0 && !row_shows_printer(letter_row(key));
+}
+
 void refuse_with_message() {
   beep2();
   gotoxy(30, 18);
@@ -59,7 +65,7 @@ bool accepted(int key) {
     beep2();
     return false;
   }
-  if (letter_row(key) > st.limit) {
+  if (is_refused_letter(key)) {
     refuse_with_message();
     return false;
   }
@@ -138,6 +144,9 @@ void options() {
     end_capture();
   } else if (key == '4') {
     print_console();
+  } else if (is_refused_letter(key)) {
+    // The key that closed the help screen has not been through get_option's tests.
+    refuse_with_message();
   } else if (letter_row(key) > 0) {
     st.i = kRowsPerPage * st.page + letter_row(key) - 1;
     set_queue();
@@ -145,8 +154,12 @@ void options() {
   _setcursortype(2);
 }
 
+bool run_ended_by_command() {
+  return !ends_without_command(static_cast<unsigned char>(st.c));
+}
+
 int ending_status() {
-  return ends_without_command(static_cast<unsigned char>(st.c)) ? 0 : st.stat;
+  return run_ended_by_command() ? st.stat : 0;
 }
 
 }  // namespace quilan

@@ -12,5 +12,7 @@ void options();
 // The exit status of a run that the main loop has ended: that of the command that ended
 // it (a printer letter, 'A', a capture to a file), 0 when an ending key ran none.
 int ending_status();
+// Whether a command (a printer letter, 'A', a capture to a file) ended the run.
+bool run_ended_by_command();
 
 }  // namespace quilan

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "app/menu_keys.h"
 #include "directory/descriptions.h"
@@ -9,6 +11,7 @@
 #include "directory/tables.h"
 #include "platform/conio.h"
 #include "platform/files.h"
+#include "platform/locale_text.h"
 #include "screens/main_screen.h"
 #include "state/run_state.h"
 #include "ui/colours.h"
@@ -16,11 +19,19 @@
 namespace quilan {
 namespace {
 
+// The login name in the tables' code page 437, for the lookup and the title alike.
+std::string login_name;
+
 // The login name. Without USER the name is empty: the menu still offers capture to a
-// file and ending capture, and an empty name matches no row of the directory.
+// file and ending capture, and an empty name matches no row of the directory. A name
+// with a character that code page 437 lacks is no login of the directory: it matches no
+// row, and the title shows that character as '?'.
 void take_login_name() {
   const char* name = getenv_value("USER");
-  st.user = name ? name : "";
+  Cp437Text login = locale_to_cp437(name ? name : "");
+  login_name = std::move(login.text);
+  st.user = login_name.c_str();
+  st.user_unmatchable = !login.complete;
   std::strncpy(st.userI, st.user, sizeof st.userI - 1);
   st.userI[sizeof st.userI - 1] = '\0';
 }
@@ -38,9 +49,14 @@ void start_up() {
   gotoxy(1, 4);
 }
 
+// What the command that ended the run printed stays whole: the shell's prompt comes
+// where that command left the cursor, not over its last line.
 void finish() {
   _setcursortype(2);
-  gotoxy(1, 24);
+  if (run_ended_by_command())
+    keep_command_cursor();
+  else
+    gotoxy(1, 24);
 }
 
 }  // namespace

@@ -32,12 +32,10 @@ void read_file2() {
   std::memset(&printer_dir.pr_file2, 0, sizeof printer_dir.pr_file2);
   for (int n = 0; n < printer_dir.que_population; ++n) printer_dir.queue_mess[n][0] = '\0';
 
-  // The scan reads no more rows than the header counts, and nothing past the size the
-  // table had when it was opened: a table that another program keeps appending to, or
-  // one far longer than its header says, costs no more than its count.
-  const std::uint32_t counted = printer_dir.db_file2.num_of_records;
-  std::uint32_t rows_read = 0;
-  bool ended = counted == 0;
+  // The scan ends at the end marker or at the file's end, never at the header's count:
+  // other writers leave that count stale. Nothing past the size the table had when it was
+  // opened is read, so a table that another program keeps appending to still ends.
+  bool ended = false;
   // A row at which an entry's search stopped without a match: it may be the next entry's
   // row, so the next search begins with it instead of passing it over.
   bool row_unused = false;
@@ -49,7 +47,7 @@ void read_file2() {
       // Once the table has ended, each entry is compared with the last row read.
       if (!row_unused && !ended) {
         ended = !read_block(printer_dir.prn2, &printer_dir.pr_file2, sizeof printer_dir.pr_file2) ||
-                ++rows_read >= counted || table_at_end(printer_dir.prn2);
+                table_at_end(printer_dir.prn2);
       }
       row_unused = false;
       order = compare_names(printer_dir.pr_file2.que_name, entry, length);

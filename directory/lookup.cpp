@@ -50,6 +50,10 @@ void read_dfiles() {
   make_login_key(key, st.user, st.spaces);
   st.k = 0;
   printer_dir.rec_offset = static_cast<std::int32_t>(first_row_offset());
+  printer_dir.que_population = 0;
+  // A login that code page 437 cannot write is no login of the tables, whatever bytes
+  // stand in for its missing characters.
+  if (st.user_unmatchable) return;
   seek_address();
   const std::uint32_t turns = std::min(printer_dir.db_file1.num_of_records, kMaxTurns);
   for (st.i = 1; static_cast<std::uint32_t>(st.i) <= turns; ++st.i) {

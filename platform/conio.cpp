@@ -92,10 +92,9 @@ int getch() {
   return platform().read_key();
 }
 
-int getche() {
+int getch_whole() {
   const int code = getch();
-  const char echo = static_cast<char>(code);
-  teletype({&echo, 1});
+  if (code == 0) getch();
   return code;
 }
 
@@ -106,12 +105,9 @@ bool kbhit() {
 void read_line(char* dest, int max, void (*refused)()) {
   int len = 0;
   for (;;) {
-    const int code = getch();
+    const int code = getch_whole();
     if (code == '\r' || code == '\n') break;
-    if (code == 0) {
-      getch();
-      continue;
-    }
+    if (code == 0) continue;
     if (code == '\b' || code == 0x7F) {
       if (len > 0) {
         --len;
@@ -171,6 +167,9 @@ int getdisk() {
 }
 int system_command(const char* line) {
   return platform().run_command(line);
+}
+void keep_command_cursor() {
+  platform().keep_command_cursor();
 }
 
 void exit_program(int status, std::string for_stderr) {

@@ -30,7 +30,9 @@ void gettext(int left, int top, int right, int bottom, void* dest);
 void puttext(int left, int top, int right, int bottom, const void* src);
 
 int getch();
-int getche();
+// One key whole: the second code of a two-code key is taken with its 0, so that nothing of
+// the key is left for the next read. Returns the first code (0 for a two-code key).
+int getch_whole();
 bool kbhit();
 // One line ended by Enter, at most max characters, the line end not stored; each
 // character is echoed as its glyph.
@@ -51,5 +53,7 @@ int printf_stdout(const char* format, ...) __attribute__((format(printf, 1, 2)))
 const char* getenv_value(const char* name);
 int getdisk();
 int system_command(const char* line);
+// The end of the run leaves the cursor where the last command left it.
+void keep_command_cursor();
 
 }  // namespace quilan

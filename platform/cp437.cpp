@@ -45,4 +45,21 @@ std::size_t utf8_length(unsigned char lead) {
   return 0;
 }
 
+std::optional<char32_t> take_utf8(std::string_view& text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80 ? 1 : utf8_length(lead);
+  char32_t point = length > 1 ? lead & (0x7F >> length) : lead;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    if ((next & 0xC0) != 0x80) {
+      text.remove_prefix(1);
+      return std::nullopt;
+    }
+    point = (point << 6) | (next & 0x3F);
+  }
+  text.remove_prefix(length == 0 ? 1 : length);
+  if (length == 0) return std::nullopt;
+  return point;
+}
+
 }  // namespace quilan

@@ -5,7 +5,9 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <optional>
 
 #include "platform/cp437.h"
 
@@ -47,7 +49,59 @@ class ToLocale {
   bool utf8_;
 };
 
+// The sign of a character that cannot be shown, which the Linux console shows as its
+// code page 437 glyph 0xFE.
+constexpr char32_t kUnknownCharacter = U'\uFFFD';
+
+// Text of the locale's encoding in UTF-8; a byte that begins no character of that
+// encoding becomes the unknown character.
+std::string locale_to_utf8(std::string text, const std::string& codeset) {
+  if (codeset == "UTF-8") return text;
+  const iconv_t from_locale = iconv_open("UTF-8", codeset.c_str());
+  std::string out;
+  char* in_at = text.data();
+  std::size_t in_left = text.size();
+  while (in_left > 0) {
+    char buffer[64];
+    char* out_at = buffer;
+    std::size_t out_left = sizeof buffer;
+    const bool failed =
+        from_locale == kNoConverter ||
+        iconv(from_locale, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1);
+    out.append(buffer, out_at);
+    if (failed && (from_locale == kNoConverter || errno != E2BIG)) {
+      append_utf8(out, kUnknownCharacter);
+      ++in_at;
+      --in_left;
+    }
+  }
+  if (from_locale != kNoConverter) iconv_close(from_locale);
+  return out;
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char ch) { return static_cast<std::uint8_t>(ch) < 0x80; });
+}
+
 }  // namespace
+
+Cp437Text locale_to_cp437(std::string_view text) {
+  if (is_ascii(text)) return {std::string(text), true};
+  Cp437Text out{{}, true};
+  const std::string utf8 = locale_to_utf8(std::string(text), locale_codeset());
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const std::optional<char32_t> point = take_utf8(rest);
+    std::optional<std::uint8_t> byte;
+    if (point && *point < 0x80)
+      byte = static_cast<std::uint8_t>(*point);
+    else if (point && *point != kUnknownCharacter)
+      byte = cp437_byte(*point);
+    out.text += static_cast<char>(byte.value_or(*cp437_byte(kUnknownCharacter)));
+    out.complete = out.complete && byte.has_value();
+  }
+  return out;
+}
 
 std::string locale_codeset() {
   const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
@@ -63,9 +117,7 @@ bool locale_is_utf8() {
 
 std::string cp437_to_locale(std::string_view cp437) {
   // Most words are ASCII (the utilities' options, queue names): no locale to read.
-  const bool ascii = std::all_of(cp437.begin(), cp437.end(),
-                                 [](char ch) { return static_cast<std::uint8_t>(ch) < 0x80; });
-  if (ascii) return std::string(cp437);
+  if (is_ascii(cp437)) return std::string(cp437);
   ToLocale to_locale(locale_codeset());
   std::string out;
   for (const char ch : cp437) {

@@ -1,5 +1,5 @@
-// Text on its way out of the program: the tables hold code page 437, the programs the
-// menu runs read the encoding of the user's locale.
+// Text on its way out of the program and in: the tables hold code page 437, the programs
+// the menu runs and the environment it is given use the encoding of the user's locale.
 #pragma once
 
 #include <string>
@@ -11,6 +11,16 @@ namespace quilan {
 // locale where they name none that is installed). ASCII passes unchanged; a character the
 // encoding lacks becomes '?'.
 std::string cp437_to_locale(std::string_view cp437);
+
+// Text of the locale's encoding (a variable of the environment) in code page 437. ASCII
+// passes unchanged; a character that code page 437 lacks, or a byte that is no character
+// of the encoding, becomes 0xFE, the square the console shows for an unknown character,
+// and leaves the text incomplete.
+struct Cp437Text {
+  std::string text;
+  bool complete;
+};
+Cp437Text locale_to_cp437(std::string_view text);
 
 // The character set of the user's LC_CTYPE ("UTF-8", "ANSI_X3.4-1968", ...), read without
 // changing the program's own locale (whose classification of bytes the console relies on).

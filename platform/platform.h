@@ -41,6 +41,9 @@ class Platform {
 
   // Runs one command line to its end in the same console; returns its status.
   virtual int run_command(const char* line) = 0;
+  // The run ends with the cursor where the last command left it, below that command's
+  // output, instead of where the console has it.
+  virtual void keep_command_cursor() = 0;
 
  private:
   ConsoleModel screen_;

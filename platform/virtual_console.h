@@ -87,6 +87,8 @@ class VirtualConsole : public Platform {
   const char* getenv(const char* name) override;
   int current_drive() override { return drive_ - 'A'; }
   int run_command(const char* line) override;
+  void keep_command_cursor() override { command_cursor_kept_ = true; }
+  bool command_cursor_kept() const { return command_cursor_kept_; }
 
  private:
   struct Arrival {
@@ -114,6 +116,7 @@ class VirtualConsole : public Platform {
   unsigned long sound_since_ = 0;
 
   std::vector<CommandRun> commands_;
+  bool command_cursor_kept_ = false;
   std::vector<unsigned long> snapshot_times_;
   std::vector<Snapshot> snapshots_;
   std::vector<Grid> at_reads_;

@@ -25,11 +25,6 @@ Key key_at(int x, int y) {
   return static_cast<Key>(getch());
 }
 
-Key echoed_key_at(int x, int y) {
-  gotoxy(x, y);
-  return static_cast<Key>(getche());
-}
-
 void mark_key(int x, int y, Key key) {
   gotoxy(x, y);
   cprintf("%c", key);
@@ -40,15 +35,6 @@ bool is_digit(Key key) {
 }
 bool is_tick(Key key) {
   return key == ' ' || key == 'x' || key == 'X';
-}
-
-// A digit goes into its slot of the entry text; a rejected key above '9' beeps, one
-// below '0' passes silently.
-void take_digit(Key key, char& slot) {
-  if (is_digit(key))
-    slot = key;
-  else if (key > '9')
-    beep2();
 }
 
 // Each field returns false when Enter, read as its first key, closes the editor.
@@ -93,47 +79,54 @@ bool toggle_field(const Toggle& field) {
   return true;
 }
 
-// Opens a digit field of `width` cells and reads its first key with echo. Enter comes
-// back for the caller to close the editor; any other key that is no digit gives 0 and
-// shows the stored value again, filled with blanks to the field's width, since that
-// value is what the next capture command carries.
-Key first_digit(void (*help)(), int x, int y, int width, const char* stored) {
-  help();
-  textcolor(WHITE);
-  const Key key = echoed_key_at(x, y);
-  if (key == kEnter || is_digit(key)) return key;
-  gotoxy(x, y);
-  cprintf("%-*s", width, stored);
-  return 0;
-}
+// Number of copies and Timeout: up to `width` digits, each on its own cell.
+struct DigitField {
+  void (*help)();
+  int x, y, width;
+  char* (*stored)();  // the setting, at least two characters once a digit was typed
+};
 
-bool copies_field() {
-  const Key first = first_digit(copies_scr, 62, 21, 2, st.copies);
-  if (first == kEnter) return false;
-  if (!first) return true;
-  char entry[4] = "  ";
-  entry[0] = first;
-  text_at(63, 21, " ");
-  take_digit(echoed_key_at(63, 21), entry[1]);
-  std::memcpy(st.copies, entry, 2);
-  st.copies[2] = '\0';
-  return true;
-}
-
-bool timeout_field() {
-  const Key first = first_digit(timout_scr, 11, 22, 3, st.timeout);
-  if (first == kEnter) return false;
-  if (!first) return true;
-  char entry[4] = "  ";
-  entry[0] = first;
-  const Key second = echoed_key_at(12, 22);
-  if (second != kEnter && second != kTab) {
-    take_digit(second, entry[1]);
-    take_digit(echoed_key_at(13, 22), entry[2]);
+// The next key of a digit field: a digit, Tab or Enter. Any other key is refused with the
+// editor's beep and the cell waits again; a two-code key is refused whole, so that its
+// second code cannot pass for a key of its own.
+Key digit_field_key(int x, int y) {
+  for (;;) {
+    gotoxy(x, y);
+    const auto key = static_cast<Key>(getch_whole());
+    if (is_digit(key) || key == kTab || key == kEnter) return key;
+    beep2();
   }
-  std::strcpy(st.timeout, entry);
-  return true;
 }
+
+// Shows the field as the next capture command carries it: the value, filled with blanks
+// to the field's width.
+void show_value(const DigitField& field, const char* value) {
+  gotoxy(field.x, field.y);
+  cprintf("%-*s", field.width, value);
+}
+
+// Enter as the first key closes the editor; Enter or Tab after a digit ends the field with
+// what was typed, the digit and a blank after a single one; so does a full field.
+bool digit_field(const DigitField& field) {
+  field.help();
+  textcolor(WHITE);
+  char entry[4] = "  ";
+  int typed = 0;
+  Key key = digit_field_key(field.x, field.y);
+  while (is_digit(key)) {
+    entry[typed++] = key;
+    show_value(field, entry);
+    if (typed == field.width) break;
+    key = digit_field_key(field.x + typed, field.y);
+  }
+  char* stored = field.stored();
+  if (typed > 0) std::strcpy(stored, entry);
+  show_value(field, stored);
+  return typed > 0 || key != kEnter;
+}
+
+constexpr DigitField kCopies{copies_scr, 62, 21, 2, [] { return st.copies; }};
+constexpr DigitField kTimeout{timout_scr, 11, 22, 3, [] { return st.timeout; }};
 
 // The form number shows but is stored nowhere: no command carries one.
 bool form_field() {
@@ -166,8 +159,8 @@ constexpr Field kFields[] = {
     enable_field,
     [] { return toggle_field(kBanner); },
     [] { return toggle_field(kFormFeed); },
-    copies_field,
-    timeout_field,
+    [] { return digit_field(kCopies); },
+    [] { return digit_field(kTimeout); },
     form_field,
     notify_field,
 };

@@ -119,7 +119,7 @@ void help1() {
   panel(1, 3, 80, 23);
   for (const PlacedHelp& t : kHelpScreen) help_line_at(t.x, t.y, t.line);
   time_on_scr();
-  st.c = static_cast<char>(getch());
+  st.c = static_cast<char>(getch_whole());
   puttext(1, 3, 80, 25, st.scrbuff1);
   _setcursortype(2);
 }

@@ -5,8 +5,8 @@
 namespace quilan {
 
 // Covers rows 3 to 23 with the help page, keeps the clock running until a key, leaves
-// that key in `c` (0 for a two-code key, whose second code stays waiting) and puts rows
-// 3 to 25 back.
+// that key in `c` (0 for a two-code key, taken whole so that no part of it is read as a
+// menu key) and puts rows 3 to 25 back.
 void help1();
 
 // Clears and frames the field-help panel, rows 5 to 12, in blue on cyan.

@@ -40,8 +40,13 @@ bool shows_letter(const char* name) {
   return std::strncmp(name, "  ", 2) > 0;
 }
 
+// The list entry on row k (from 0) of the page on screen.
+int entry_of_row(int k) {
+  return st.page * kRowsPerPage + k;
+}
+
 void list_row(int k) {
-  const int p = st.page * kRowsPerPage + k;
+  const int p = entry_of_row(k);
   if (p >= printer_dir.que_population) return;
   gotoxy(4, 6 + k);
   cprintf("(%c) ", 'B' + k);
@@ -52,6 +57,12 @@ void list_row(int k) {
 }
 
 }  // namespace
+
+bool row_shows_printer(int row) {
+  const int p = entry_of_row(row - 1);
+  return row >= 1 && row <= kRowsPerPage && p < printer_dir.que_population &&
+         shows_letter(printer_dir.display_line[p]);
+}
 
 void title() {
   title_vid();

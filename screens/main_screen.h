@@ -10,5 +10,8 @@ void title();
 void screen1();
 // Draws page st.page of the printer list and sets how many letters that page offers.
 void screen2();
+// Whether row `row` (1 for B up to 8 for I) of the page on screen shows a printer with
+// its letter: not past the list, and not a name that gets no letter.
+bool row_shows_printer(int row);
 
 }  // namespace quilan

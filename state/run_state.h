@@ -21,9 +21,10 @@ struct RunState {
   int limit;
 
   // Login and drive.
-  const char* user;  // the login, from USER
-  char userI[13];    // the login as the title bar shows it
-  char drive;        // the current drive's letter
+  const char* user;       // the login, from USER, in code page 437
+  bool user_unmatchable;  // USER holds a character that code page 437 lacks: no row is its
+  char userI[13];         // the login as the title bar shows it
+  char drive;             // the current drive's letter
 
   // Capture settings.
   int deflt;  // 1 once the defaults editor opened: captures then carry the options below

@@ -42,7 +42,7 @@ constexpr StringCap kPlainStrings[] = {
     {"ed", &T::ed},       {"cr", &T::cr},       {"cuf1", &T::cuf1},   {"cub1", &T::cub1},
     {"cud1", &T::cud1},   {"cuu1", &T::cuu1},   {"home", &T::home},   {"smacs", &T::smacs},
     {"rmacs", &T::rmacs}, {"enacs", &T::enacs}, {"rmcup", &T::rmcup}, {"rmir", &T::rmir},
-    {"smam", &T::smam},
+    {"smam", &T::smam},   {"sc", &T::sc},       {"rc", &T::rc},
 };
 // Filled in by expand(); acsc is a table, not a string to send.
 constexpr StringCap kRawStrings[] = {

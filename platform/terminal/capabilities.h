@@ -25,6 +25,8 @@ struct TerminalCapabilities {
   // The modes a command may leave on (the alternate screen, insert mode, the alternate
   // character set; line wrapping), rmacs among those above.
   std::string rmcup, rmir, smam;
+  // Saving and restoring the cursor: where a command left it, kept across what follows.
+  std::string sc, rc;
   std::string cup, setaf, setab, csr, Ss, ech, rep, cuf, cub, cud, cuu, hpa, vpa;
   int colors = 0;
   int width = 0, height = 0;  // the entry's size, for a terminal that cannot tell its own

@@ -69,12 +69,13 @@ std::optional<std::uint64_t> KeyDecoder::deadline() const {
 }
 
 void KeyDecoder::settle(std::uint64_t now_ms) {
-  // What is still pending here is one thing cut short: an Esc that nothing followed, an
-  // escape sequence whose end never came, or a character whose remaining bytes never
-  // came. Only the lone Esc is a key: a sequence read as Esc and letters would end the
-  // menu, or run what its letters choose.
+  // What is still pending here is one thing cut short: an Esc, or two, that nothing
+  // followed, an escape sequence whose end never came, or a character whose remaining
+  // bytes never came. Only the Escs are keys: a sequence read as Esc and letters would
+  // end the menu, or run what its letters choose.
   if (pending_.empty() || now_ms < *deadline()) return;
-  if (pending_ == "\x1b") push(27);
+  if (pending_.find_first_not_of(static_cast<char>(kEsc)) == std::string::npos)
+    for (std::size_t n = 0; n < pending_.size(); ++n) push(27);
   pending_.clear();
 }
 
@@ -133,14 +134,25 @@ KeyDecoder::Parsed KeyDecoder::parse(std::string_view p) const {
   return {1, plain_key(first)};
 }
 
+// Whether `p`, an Esc and at least one byte more, is the start of an escape sequence or
+// of a key string of the terminal's entry.
+bool KeyDecoder::begins_sequence(std::string_view p) const {
+  if (p[1] == '[' || p[1] == 'O') return true;
+  return std::any_of(bindings_.begin(), bindings_.end(),
+                     [p](const KeyBinding& b) { return b.bytes.starts_with(p.substr(0, 2)); });
+}
+
 KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view p) const {
   // A key string of the terminal's entry, which may have any shape.
   for (const KeyBinding& b : bindings_)
     if (b.bytes.size() > p.size() && b.bytes.starts_with(p)) return {0, kNoKey};
   if (p.size() < 2) return {0, kNoKey};
-  // Esc and Esc with a key is Alt with that key; an Esc before those is noise, dropped on
-  // its own, so that a burst of Escs is read in a bounded space and depth.
-  if (p.size() > 2 && p[1] == '\x1b' && p[2] == '\x1b') return {1, kNoKey};
+  // Esc before another Esc is a key of its own, as every Esc is, unless the second begins
+  // a key's escape sequence: the two are then Alt with that key.
+  if (p[1] == '\x1b') {
+    if (p.size() < 3) return {0, kNoKey};
+    if (!begins_sequence(p.substr(1))) return {1, 27};
+  }
   if (p[1] == '[' || p[1] == 'O') return parse_sequence(p);
   const auto bound = std::find_if(bindings_.begin(), bindings_.end(),
                                   [p](const KeyBinding& b) { return p.starts_with(b.bytes); });

@@ -48,6 +48,8 @@ class KeyDecoder {
   std::optional<std::uint64_t> deadline() const;
 
   bool has_code() const { return !keys_.empty(); }
+  // Whether bytes of a key not yet whole are pending: an Esc, a sequence, a character.
+  bool midway() const { return !pending_.empty(); }
   int take_code();
   // Throws away the keys waiting (a key half taken keeps its second code).
   void discard_keys();
@@ -67,6 +69,7 @@ class KeyDecoder {
   };
   Parsed parse(std::string_view p) const;
   Parsed parse_escape(std::string_view p) const;
+  bool begins_sequence(std::string_view p) const;
   Parsed parse_sequence(std::string_view p) const;
   Parsed parse_high(std::string_view p) const;
   int plain_key(unsigned char byte) const;

@@ -116,7 +116,11 @@ TerminalPlatform::TerminalPlatform()
 }
 
 TerminalPlatform::~TerminalPlatform() {
-  present(leave_bytes(screen().cursor_column(), screen().cursor_row(), writer_.size().rows));
+  // Where the terminal cannot restore a saved cursor, the console's cursor is the best
+  // place left.
+  std::optional<Place> at = Place{screen().cursor_column(), screen().cursor_row()};
+  if (command_cursor_kept_ && !writer_.capabilities().rc.empty()) at.reset();
+  present(leave_bytes(at, writer_.size().rows));
   try {
     set_modes(STDIN_FILENO, normal_, "give the terminal back its modes");
   } catch (const TerminalError& e) {
@@ -134,13 +138,19 @@ std::string TerminalPlatform::command_modes_bytes() const {
   return out;
 }
 
-std::string TerminalPlatform::leave_bytes(int column, int row, int scrolling_rows) const {
+std::string TerminalPlatform::leave_bytes(std::optional<Place> at, int scrolling_rows) const {
   const TerminalCapabilities& caps = writer_.capabilities();
   std::string out;
   // Setting the scrolling region also homes the cursor: it comes before the move.
   out += expand(caps, caps.csr, 0, std::min(scrolling_rows, writer_.size().rows) - 1);
-  out += caps.sgr0;
-  out += expand(caps, caps.cup, std::min(row, writer_.size().rows) - 1, column - 1);
+  if (at) {
+    out += caps.sgr0;
+    out += expand(caps, caps.cup, std::min(at->row, writer_.size().rows) - 1, at->column - 1);
+  } else {
+    // The restore brings back the command's renditions and character set as well: both
+    // are reset after it.
+    out += caps.rc + caps.sgr0 + caps.rmacs;
+  }
   out += caps.cnorm + caps.Se + caps.rmkx;
   return out;
 }
@@ -159,7 +169,7 @@ void TerminalPlatform::take_size() {
   writer_.repaint();
   // A signal leaves the cursor where the shell's prompt goes after a normal end, and may
   // come while a command has the terminal.
-  set_restore_bytes(command_modes_bytes() + leave_bytes(1, kRows - 1, size.rows));
+  set_restore_bytes(command_modes_bytes() + leave_bytes(Place{1, kRows - 1}, size.rows));
   too_small_ = too_small(size);
   if (too_small_) {
     const TerminalCapabilities& caps = writer_.capabilities();
@@ -181,14 +191,36 @@ void TerminalPlatform::present(const std::string& then) {
   write_all(STDOUT_FILENO, out + then);
 }
 
-void TerminalPlatform::wait_for_input(std::int64_t timeout_ns) {
+bool TerminalPlatform::wait_for_input(std::int64_t timeout_ns, bool watch_input) {
   pollfd in{STDIN_FILENO, POLLIN, 0};
   const timespec timeout{static_cast<time_t>(timeout_ns / kNsPerSecond),
                          static_cast<long>(timeout_ns % kNsPerSecond)};
-  const int ready = ppoll(&in, 1, timeout_ns < 0 ? nullptr : &timeout, &waiting_signal_mask());
-  if (ready <= 0) return;  // the time is up, or a signal came: the caller looks again
+  // The time is up, or a signal came: the caller looks again.
+  return ppoll(&in, watch_input ? 1 : 0, timeout_ns < 0 ? nullptr : &timeout,
+               &waiting_signal_mask()) > 0;
+}
+
+// The keyboard is shared with the programs the menu runs and with the shell after it:
+// bytes are taken one at a time, and only while the decoder is on a key the menu reads,
+// an escape sequence whole, so that what was typed after that key stays in the terminal's
+// own queue for whoever reads next. More bytes waiting than the key queue holds are a
+// burst: they are read at once, and the queue keeps what it can. While the terminal is
+// too small, whatever waits is read and thrown away.
+bool TerminalPlatform::take_input(bool ready) {
+  bool took = false;
+  for (;;) {
+    const std::size_t waiting = bytes_waiting(STDIN_FILENO);
+    // A terminal that is ready with nothing waiting has gone away: the read tells.
+    if (waiting == 0 && (took || !ready)) return took;
+    read_input(too_small_ || waiting > kKeyQueueCapacity ? waiting : 1);
+    took = true;
+    if (decoder_.has_code() || !decoder_.midway()) return took;
+  }
+}
+
+void TerminalPlatform::read_input(std::size_t count) {
   char bytes[4096];
-  const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  const ssize_t n = ::read(STDIN_FILENO, bytes, std::clamp<std::size_t>(count, 1, sizeof bytes));
   if (n > 0) {
     decoder_.feed({bytes, static_cast<std::size_t>(n)}, now_ms());
     act_on_keys();
@@ -215,26 +247,34 @@ void TerminalPlatform::act_on_keys() {
 // A look, not a wait: the frame goes out before the next wait, so that a cursor shown
 // between a look and the clock pass that hides it again costs no bytes.
 bool TerminalPlatform::key_waiting() {
-  wait_for_input(0);
+  settle_keys();
+  if (!decoder_.has_code()) take_input(false);
   settle_keys();
   return decoder_.has_code();
 }
 
-// Keys that arrive meanwhile are read and decoded, so that a lone Esc is decided during
-// the wait instead of after it, and a repaint asked for is done at once.
+// Keys that arrive meanwhile are read only when the wait is for a key: during a pause they
+// stay typed ahead in the terminal. A lone Esc is decided during the wait, and a repaint
+// asked for is done at once.
 void TerminalPlatform::wait(std::optional<std::int64_t> end_ns, bool until_key) {
   present();
+  bool ready = false;
   for (;;) {
     settle_keys();
     if (until_key && decoder_.has_code()) return;
     const std::int64_t now = now_ns();
     if (end_ns && now >= *end_ns) return;
+    const bool reads = until_key || too_small_;
+    if (reads && take_input(ready) && until_key && decoder_.has_code()) return;
     std::optional<std::int64_t> wake = end_ns;
     if (const auto deadline = decoder_.deadline()) {
       const auto deadline_ns = static_cast<std::int64_t>(*deadline) * kNsPerMs;
       wake = std::min(wake.value_or(deadline_ns), deadline_ns);
     }
-    wait_for_input(wake ? std::max<std::int64_t>(*wake - now, 0) : -1);
+    // Bytes still waiting (a burst, or bytes that made no key) get a look at the signals
+    // before more is read.
+    const bool more = reads && bytes_waiting(STDIN_FILENO) > 0;
+    ready = wait_for_input(more ? 0 : wake ? std::max<std::int64_t>(*wake - now, 0) : -1, reads);
     present();
   }
 }
@@ -302,7 +342,7 @@ int TerminalPlatform::current_drive() {
 // whatever the command left. An ending signal during the command ends the program once
 // the command has ended.
 int TerminalPlatform::run_command(const char* line) {
-  present(leave_bytes(screen().cursor_column(), screen().cursor_row(), kRows));
+  present(leave_bytes(Place{screen().cursor_column(), screen().cursor_row()}, kRows));
   set_modes(STDIN_FILENO, normal_, "give the terminal its normal modes for a command");
   int status = 0;
   {
@@ -312,12 +352,18 @@ int TerminalPlatform::run_command(const char* line) {
   }
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) make_blocking(fd);
   const TerminalCapabilities& caps = writer_.capabilities();
-  pending_ += command_modes_bytes() + expand(caps, caps.csr, 0, writer_.size().rows - 1);
+  // The cursor where the command left it is saved first: the modes put back after it may
+  // move it, and a run that the command ends leaves the cursor there.
+  pending_ += caps.sc + command_modes_bytes() + expand(caps, caps.csr, 0, writer_.size().rows - 1);
   enter_program_mode();
   writer_.command_ran();
   // A stop and continue during the command was the command's: nothing to repaint.
   if (take_signal_notes().resized) take_size();
   return status;
+}
+
+void TerminalPlatform::keep_command_cursor() {
+  command_cursor_kept_ = true;
 }
 
 }  // namespace quilan

@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,13 +38,19 @@ class TerminalPlatform : public Platform {
   const char* getenv(const char* name) override;
   int current_drive() override;
   int run_command(const char* line) override;
+  void keep_command_cursor() override;
 
  private:
   // Sends, in one write, what is pending, the frame and then `then`.
   void present(const std::string& then = {});
-  // Reads and decodes what the terminal has sent, waiting at most `timeout_ns` (-1: no
-  // limit) for it or for a signal.
-  void wait_for_input(std::int64_t timeout_ns);
+  // Waits at most `timeout_ns` (-1: no limit) for a signal or, `watch_input`, for the
+  // terminal to have bytes to read; returns whether it has (or has gone away).
+  bool wait_for_input(std::int64_t timeout_ns, bool watch_input);
+  // Takes from the terminal the bytes of the next key, as far as they have come; true when
+  // it read any. `ready`: the terminal said it has bytes, so at least one is read.
+  bool take_input(bool ready);
+  // Reads up to `count` bytes and decodes them.
+  void read_input(std::size_t count);
   // Waits until `end_ns` on the monotonic clock (none: no end) or, `until_key`, until a
   // key is waiting.
   void wait(std::optional<std::int64_t> end_ns, bool until_key);
@@ -53,10 +60,13 @@ class TerminalPlatform : public Platform {
   void act_on_signals();
   void take_size();
   void enter_program_mode();
+  struct Place {
+    int column, row;
+  };
   // The bytes that give the terminal back its normal renditions, cursor shape and
-  // visibility and keypad, with the cursor at (column, row) and a scrolling region of
-  // `scrolling_rows` rows (at most the terminal's).
-  std::string leave_bytes(int column, int row, int scrolling_rows) const;
+  // visibility and keypad, with a scrolling region of `scrolling_rows` rows (at most the
+  // terminal's) and the cursor at `at`, or (none) where the last command left it.
+  std::string leave_bytes(std::optional<Place> at, int scrolling_rows) const;
   // The bytes that switch off what a command may have left on: the alternate screen,
   // origin mode, mouse reports, insert mode and the alternate character set; and switch
   // line wrapping back on where the console relies on it.
@@ -68,6 +78,7 @@ class TerminalPlatform : public Platform {
   std::string pending_;  // sent before the next frame: the bell, mode changes
   bool sounding_ = false;
   bool too_small_ = false;
+  bool command_cursor_kept_ = false;  // the run ends where the last command left the cursor
 };
 
 }  // namespace quilan

@@ -3,6 +3,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -12,9 +13,13 @@ namespace quilan {
 
 std::optional<TerminalSize> window_size(int fd);
 
-// The modes of program mode: keys one at a time, no echo, Enter as CR; Ctrl-C, Ctrl-Z
-// and Ctrl-\ still raise their signals.
+// The modes of program mode: keys one at a time, no echo; Ctrl-C, Ctrl-Z and Ctrl-\ still
+// raise their signals. CR typed is mapped to NL where the normal modes map it, so
+// that an Enter typed ahead for a program that reads lines ends its line there.
 termios program_modes(const termios& normal);
+
+// The bytes the terminal has received that no one has read yet.
+std::size_t bytes_waiting(int fd);
 
 // Sets the terminal's modes, across interruptions; on failure throws TerminalError with
 // `purpose` and the system's reason.

@@ -54,27 +54,25 @@ const LineCase kLines[] = {
      kFirst + " nb copies=5  ti=010 no form feed"},
     {"copies 4 7", 3, "{F2}{Tab}{Tab}{Tab}47{Enter}B",
      kFirst + " nb copies=47 ti=010 no form feed"},
-    {"copies 4 and a letter", 3, "{F2}{Tab}{Tab}{Tab}4q{Enter}B",
+    {"copies 4, a letter refused, Enter", 3, "{F2}{Tab}{Tab}{Tab}4q{Enter}{Enter}B",
      kFirst + " nb copies=4  ti=010 no form feed"},
     {"timeout 0 3 0", 3, "{F2}{Tab}{Tab}{Tab}{Tab}030{Enter}B",
      kFirst + " nb copies=01 ti=030 no form feed"},
-    {"timeout 1, a letter, 5", 3, "{F2}{Tab}{Tab}{Tab}{Tab}1q5{Enter}B",
-     kFirst + " nb copies=01 ti=1 5 no form feed"},
+    {"timeout 1, a letter and a blank refused, 5", 3, "{F2}{Tab}{Tab}{Tab}{Tab}1q 5{Enter}{Enter}B",
+     kFirst + " nb copies=01 ti=15 no form feed"},
     {"Enter as the second copies digit", 3, "{F2}{Tab}{Tab}{Tab}4{Enter}{Enter}B",
      kFirst + " nb copies=4  ti=010 no form feed"},
     {"Enter as the second timeout digit", 3, "{F2}{Tab}{Tab}{Tab}{Tab}2{Enter}{Enter}B",
      kFirst + " nb copies=01 ti=2  no form feed"},
     {"Enter as the third timeout digit", 3, "{F2}{Tab}{Tab}{Tab}{Tab}25{Enter}{Enter}B",
      kFirst + " nb copies=01 ti=25 no form feed"},
-    // Alt+N: its 0 passes over Number of copies, its '1' is the first timeout digit
-    {"an extended key across two fields", 3, "{F2}{Tab}{Tab}{Tab}{0x00}{0x31}{Enter}{Enter}B",
-     kFirst + " nb copies=01 ti=1  no form feed"},
+    // a two-code key at Number of copies is refused whole: its second code, '1', is no digit
+    {"a two-code key refused whole", 3, "{F2}{Tab}{Tab}{Tab}{0x00}{0x31}{Tab}{Enter}B",
+     kFirst + " nb copies=01 ti=010 no form feed"},
     {"a blank at Enable puts timeout back to 010", 3,
      "{F2}{Tab}{Tab}{Tab}{Tab}030{Tab}{Tab} {Enter}B",
      kFirst + " nb copies=01 ti=010 no form feed"},
-    {"an empty entry on the last page", 16, "{End}B", "capture.exe /q=" + kFresh},
     {"the last of 60 entries", 60, "{End}E", "capture.exe /q=" + listed_name(59) + kFresh},
-    {"a page 7 letter past the 60 entries", 60, "{End}F", "capture.exe /q=" + kFresh},
     {"capture to a file", 3, "1test1.scr{Enter}", "capture /cr= K:test1.scr"},
     {"end capturing", 3, "a", "endcap"},
 };
@@ -390,15 +388,19 @@ TEST(FullScreenCommands, StatusAndPrintConsole) {
   }
 }
 
-// A two-code key at the pause leaves its second code for the menu: Home's 0x47 is 'G',
-// a printer letter on a page of nine.
-TEST(FullScreenCommands, TwoCodeKeyAtThePauseLeavesItsSecondCode) {
-  BoundConsole b;
-  b.start(9);
-  b.vc.type_ahead("2{Home}");
-  b.main_loop();
-  EXPECT_EQ(b.lines(), (std::vector<std::string>{"capture.exe /sh",
-                                                 "capture.exe /q=" + listed_name(5) + kFresh}));
+// A two-code key at the pause is taken whole: Home's second code, 0x47, would be 'G', a
+// printer letter on a page of nine, and Up's 'H' another.
+TEST(FullScreenCommands, TwoCodeKeyAtThePauseIsTakenWhole) {
+  for (const char* keys : {"2{Home}3", "4{Up}3", "2{F1}3"}) {
+    SCOPED_TRACE(keys);
+    BoundConsole b;
+    b.start(9);
+    b.vc.type_ahead(keys);
+    b.main_loop();
+    EXPECT_EQ(b.lines().size(), 1u);
+    EXPECT_TRUE(b.vc.tones().empty());
+    EXPECT_TRUE(b.vc.unread_keys().empty());
+  }
 }
 
 TEST(CommandScreens, CursorWhereEachCommandRuns) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "directory/directory_state.h"
 #include "state/run_state.h"
 #include "tests/support/menu_state.h"
 #include "tests/support/screen_dump.h"
@@ -163,28 +165,32 @@ TEST_F(MenuKeys, OtherTwoCodeKeysDoNothing) {
   EXPECT_EQ(test::rows_text(b.vc.screen().cells(), 3, 17), test::rows_text(before, 3, 17));
 }
 
-// The key that closes the help screen is acted on without the tests of get_option.
+// The key that closes the help screen is acted on without the tests of get_option, but a
+// letter whose row shows no printer is refused as get_option refuses it, and a two-code
+// key is taken whole.
 TEST(MenuKeyTests, KeyThatClosesHelp) {
   const std::string fresh_options = " nb Nonotify ti=10 nff";
   const struct {
     const char* keys;
     int queues;
     std::vector<std::string> lines;
+    unsigned refused = 0;  // with the beep and the message
   } cases[] = {
       {"{F1}3", 3, {}},
       {"{F1}{Esc}", 3, {}},
       {"{F1}{Enter}", 3, {}},
       {"{F1}a", 3, {"endcap"}},
       {"{F1}c", 3, {"capture.exe /q=" + listed_name(1) + fresh_options}},
-      // beyond `limit`, on a row that shows no printer
-      {"{F1}I", 3, {"capture.exe /q=" + fresh_options}},
-      {"{F1}I", 0, {"capture.exe /q=" + fresh_options}},
       {"{F1}2x3", 3, {"capture.exe /sh"}},
       {"{F1}4x3", 3, {"pconsole"}},
       {"{F1}0{F1}J3", 3, {}},
-      // an extended key: its second code is the next menu key, Home's 'G' a printer
-      // letter, Down's 'P' a refused key
-      {"{F1}{Home}", 9, {"capture.exe /q=" + listed_name(5) + fresh_options}},
+      // letters on rows that show no printer
+      {"{F1}I3", 3, {}, 1},
+      {"{F1}i3", 0, {}, 1},
+      {"{End}{F1}B3", 16, {}, 1},
+      // two-code keys: Home's second code would be the printer letter G, Up's H, Down's P
+      {"{F1}{Home}3", 9, {}},
+      {"{F1}{Up}3", 9, {}},
       {"{F1}{Down}3", 3, {}},
   };
   for (const auto& c : cases) {
@@ -194,7 +200,37 @@ TEST(MenuKeyTests, KeyThatClosesHelp) {
     b.vc.type_ahead(c.keys);
     b.main_loop();
     EXPECT_EQ(b.lines(), c.lines);
+    EXPECT_EQ(b.vc.tones().size(), 5 * c.refused);
     EXPECT_TRUE(b.vc.unread_keys().empty());
+  }
+}
+
+// A row with a blank name shows no letter, and its letter is refused like one past the
+// list; so are the letters of the empty page after End.
+TEST(MenuKeyTests, LettersOfRowsThatShowNoPrinterAreRefused) {
+  const struct {
+    const char* keys;
+    int queues;
+    const char* blank_name;  // the name put into entry 1, row C
+  } cases[] = {
+      {"c3", 3, "                   "},
+      {"C3", 3, ""},
+      {"{End}b3", 16, nullptr},
+      {"{End}I3", 24, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    BoundConsole b;
+    b.queues(c.queues);
+    if (c.blank_name) std::strcpy(printer_dir.display_line[1], c.blank_name);
+    b.draw_main_screen();
+    b.vc.type_ahead(c.keys);
+    b.vc.snapshot_at(b.vc.now_ms() + 600);
+    b.main_loop();
+    EXPECT_TRUE(b.lines().empty());
+    EXPECT_EQ(b.vc.tones().size(), 5u);
+    ASSERT_EQ(b.vc.snapshots().size(), 1u);
+    EXPECT_EQ(cells_bytes(b.vc.snapshots()[0].cells, 18, 30, 63), kMessage);
   }
 }
 

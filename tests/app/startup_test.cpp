@@ -9,6 +9,7 @@
 #include "platform/virtual_console.h"
 #include "state/run_state.h"
 #include "tests/support/dbf_bytes.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/temp_dir.h"
 
@@ -110,6 +111,41 @@ TEST_F(StartUp, MissingUserGivesAnEmptyLoginName) {
   EXPECT_STREQ(st.user, "");
   EXPECT_STREQ(st.userI, "");
   EXPECT_EQ(printer_dir.que_population, 0);
+}
+
+// USER comes in the locale's encoding, the tables hold code page 437 (0x99 is Ö): the
+// login is converted once, for the lookup and the title alike. A character that code page
+// 437 lacks makes a login no row can be; the title shows it as the console shows an
+// unknown character, the square 0xFE.
+TEST_F(StartUp, TheLoginIsTakenInCodePage437ForTheLookupAndTheTitle) {
+  test::write_site(dir.path(), {{"J?RG", {"Q9"}}, {"J\x99RG", {"Q1", "Q2"}}, {"J\xfeRG", {"Q8"}}});
+  const struct {
+    const char* locale;
+    const char* user;
+    const char* title;
+    int queues;
+  } cases[] = {
+      {"C.UTF-8", "J\u00d6RG", "J\x99RG", 2},
+      {"C.UTF-8", "J\u0141RG", "J\xfeRG", 0},  // Ł
+      {"C.UTF-8", "J\xd6RG", "J\xfeRG", 0},    // no UTF-8
+      {"C.UTF-8", "J\ufffdRG", "J\xfeRG", 0},  // the unknown character itself
+      {"C", "J\u00d6RG", "J\xfe\xfeRG", 0},    // no ASCII
+      {"C", "J?RG", "J?RG", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.user);
+    test::ScopedEnv all("LC_ALL", c.locale);
+    VirtualConsole run;
+    run.set_env("USER", c.user);
+    run.type_ahead("{Esc}");
+    EXPECT_EQ(run_menu(run), 0);
+    EXPECT_EQ(printer_dir.que_population, c.queues);
+    EXPECT_STREQ(st.userI, c.title);
+    const std::string title = c.title;
+    EXPECT_EQ(
+        test::cells_bytes(run.screens_at_reads()[0], 3, 69, 68 + static_cast<int>(title.size())),
+        title);
+  }
 }
 
 TEST_F(StartUp, AProgramWaitingPastItsScriptFailsClearly) {

@@ -55,8 +55,8 @@ TEST_F(SmallSite, FreshStartAndLetterB) {
   EXPECT_EQ(cells_bytes(shown, 6, 4, 35), "(B) LAB7_COLOR           L2    M") << dump(shown);
   EXPECT_EQ(cells_bytes(shown, 8, 4, 26), "(D) LAB7_LASER         ");
   EXPECT_EQ(cells_bytes(shown, 9, 4, 6), "   ");
-  EXPECT_EQ(vc.screen().cursor_row(), 24);
-  EXPECT_EQ(vc.screen().cursor_column(), 1);
+  // The command ended the run: the cursor stays below what it printed.
+  EXPECT_TRUE(vc.command_cursor_kept());
 }
 
 TEST_F(SmallSite, SettingsThenAPrinter) {
@@ -77,6 +77,9 @@ TEST_F(SmallSite, EndingKeysRunNothing) {
     EXPECT_TRUE(run.commands().empty());
     EXPECT_EQ(st.done, 1);
     EXPECT_EQ(run.screen().cursor_shape(), CursorShape::normal);
+    EXPECT_EQ(run.screen().cursor_row(), 24);
+    EXPECT_EQ(run.screen().cursor_column(), 1);
+    EXPECT_FALSE(run.command_cursor_kept());
   }
 }
 
@@ -153,17 +156,19 @@ TEST_F(SampleDirectory, FromStartToAChosenPrinter) {
   EXPECT_EQ(cells_bytes(paged, 3, 63, 73), "User: ADMIN");
 }
 
+// A letter past the sixtieth entry shows no printer: it is refused, and Esc then ends the
+// run with no command.
 TEST_F(SampleDirectory, PageSevenLettersPastTheSixtiethEntry) {
   vc.type_ahead("{End}E");
   run_menu(vc);
   VirtualConsole past;
   past.set_env("USER", "ADMIN");
-  past.type_ahead("{End}F");
+  past.type_ahead("{End}F{Esc}");
   run_menu(past);
   EXPECT_EQ(lines_of(vc), std::vector<std::string>{"capture.exe /q=" + padded("WORKS_COLOR") +
                                                    " nb Nonotify ti=10 nff"});
-  EXPECT_EQ(lines_of(past), std::vector<std::string>{"capture.exe /q= nb Nonotify ti=10 nff"});
-  EXPECT_EQ(cells_bytes(past.commands()[0].screen, 14, 70, 77), "screen 8");
+  EXPECT_TRUE(lines_of(past).empty());
+  EXPECT_EQ(past.tones().size(), 5u) << "the refusal's beep";
 }
 
 }  // namespace

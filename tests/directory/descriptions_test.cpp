@@ -40,12 +40,15 @@ class Descriptions : public ::testing::Test {
     dir.write("printer.dbf", test::printer_table(printer));
     std::string table = test::queues_table(rows);
     if (counted) table[4] = static_cast<char>(*counted);
-    dir.write("queues.dbf", table);
+    if (drop_marker) table.pop_back();
+    dir.write("queues.dbf", table + suffix);
     return test::shown_to("LAB7").descriptions;
   }
   test::TempDir dir;
   test::InDirectory here;
   std::optional<std::uint8_t> counted;  // the header's row count when it is not the true one
+  bool drop_marker = false;             // the table written without its end marker
+  std::string suffix;                   // bytes written after the table
 };
 
 TEST_F(Descriptions, MatchInTheNameOrderOverTheFirst18Characters) {
@@ -100,29 +103,34 @@ TEST_F(Descriptions, ReadEachRowOnceFromTheTopDownToTheUsersLastQueue) {
   EXPECT_TRUE(none.rows().empty());
 }
 
-// The header's count bounds the scan: rows past it are never read, whatever the file holds.
-TEST_F(Descriptions, ReadNoMoreRowsThanTheHeaderCounts) {
+// The scan ends at the end marker or at the file's end; the header's count, which other
+// writers leave stale, plays no part.
+TEST_F(Descriptions, TheScanEndsAtTheMarkerOrTheFilesEndWhateverTheCount) {
+  std::vector<QueueRow> rows;
+  for (const char* q : {"A", "B", "C", "D", "E", "F", "G"}) rows.push_back(row(q));
+  // The row of Z and its own marker, as bytes after the table's marker.
+  const std::string row_of_z = test::queues_table({row("Z")}).substr(kQueuesHeader);
   struct Case {
     const char* what;
     std::uint8_t counted;
+    bool marker;
+    std::string after;  // bytes after the table
     std::vector<std::string> expected;
-    std::vector<long> rows_read;
   };
   const Case cases[] = {
-      {"a count of none reads nothing", 0, {"", ""}, {}},
-      {"a count short of the rows ends the scan there", 3, {of("B"), ""}, {0, 1, 2}},
-      {"a count past the rows ends the scan at the table's end",
-       200,
-       {of("B"), of("G")},
-       {0, 1, 2, 3, 4, 5, 6}},
+      {"a count of none", 0, true, "", {of("B"), of("G")}},
+      {"a count short of the rows", 3, true, "", {of("B"), of("G")}},
+      {"a count past the rows", 200, true, "", {of("B"), of("G")}},
+      {"no marker: the file's end", 3, false, "", {of("B"), of("G")}},
+      {"a row after the marker is never read", 8, true, row_of_z, {of("B"), ""}},
   };
-  std::vector<QueueRow> rows;
-  for (const char* q : {"A", "B", "C", "D", "E", "F", "G"}) rows.push_back(row(q));
   for (const Case& c : cases) {
     counted = c.counted;
+    drop_marker = !c.marker;
+    suffix = c.after;
     const test::RowReads reads(68, kQueuesHeader);
-    EXPECT_EQ(descriptions({"B", "G"}, rows), c.expected) << c.what;
-    EXPECT_EQ(reads.rows(), c.rows_read) << c.what;
+    EXPECT_EQ(descriptions({"B", c.after.empty() ? "G" : "Z"}, rows), c.expected) << c.what;
+    EXPECT_EQ(reads.rows(), (std::vector<long>{0, 1, 2, 3, 4, 5, 6})) << c.what;
   }
 }
 

@@ -85,17 +85,14 @@ TEST(VirtualConsole, RecordsCommandsWithTheScreenAndTheirStatus) {
   EXPECT_EQ(vc.commands()[0].screen[0].ch, 'x');
 }
 
-TEST(Conio, GetcheEchoesThroughTheConsoleSoEnterOnlyReturns) {
+TEST(Conio, GetchWholeTakesBothCodesOfATwoCodeKey) {
   VirtualConsole vc;
   bind_platform(&vc);
-  vc.type_ahead("7{Enter}");
-  gotoxy(10, 5);
-  EXPECT_EQ(getche(), '7');
-  EXPECT_EQ(getche(), 13);
-  EXPECT_EQ(wherex(), 1);
-  EXPECT_EQ(wherey(), 5);
+  vc.type_ahead("{Up}7");
+  EXPECT_EQ(getch_whole(), 0);
+  EXPECT_EQ(getch_whole(), '7');
   bind_platform(nullptr);
-  EXPECT_EQ(vc.screen().at(10, 5).ch, '7');
+  EXPECT_TRUE(vc.unread_keys().empty());
 }
 
 TEST(Conio, ReadLineEditsAndRefusesBeyondItsLength) {

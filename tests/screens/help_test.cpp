@@ -79,11 +79,12 @@ TEST_F(HelpScreen, AKeyAlreadyWaitingClosesItAtOnceInWhiteOnRed) {
   EXPECT_EQ(b.vc.screen().attribute(), 0x4F);
 }
 
-TEST_F(HelpScreen, ATwoCodeKeyLeavesZeroAndItsSecondCodeWaiting) {
+// Nothing of the key is left for the menu: Down's second code would be the letter P.
+TEST_F(HelpScreen, ATwoCodeKeyIsTakenWhole) {
   b.vc.arrive_at(200, "{Down}");
   help1();
   EXPECT_EQ(st.c, 0);
-  EXPECT_EQ(b.vc.unread_keys(), std::vector<int>{0x50});
+  EXPECT_TRUE(b.vc.unread_keys().empty());
 }
 
 struct FieldHelpCase {

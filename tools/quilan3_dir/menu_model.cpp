@@ -58,7 +58,6 @@ std::vector<std::uint64_t> descents_of(const RowImage& rows, Descends descends) 
 
 MenuModel::MenuModel(const TableImage& printer, const TableImage& queues)
     : printer_header_(printer.header),
-      queues_header_(queues.header),
       printer_(printer, sizeof(printer_rec)),
       queues_(queues, sizeof(queue_rec)) {
   printer_descents_ = descents_of(printer_, [](const char* row, const char* above) {
@@ -153,16 +152,16 @@ std::vector<std::string> MenuModel::lookup(const char* key, unsigned char initia
   return names;
 }
 
-// read_file2: one pass down queues.dbf within the header's count, each entry compared
-// over its length less one; runs of rows that sort before an entry go in one step.
+// read_file2: one pass down queues.dbf to its end marker or its end, whatever the
+// header counts, each entry compared over its length less one; runs of rows that sort
+// before an entry go in one step.
 std::vector<std::string> MenuModel::merge(const std::vector<std::string>& names) {
   static const char kNoRow[sizeof(queue_rec)] = {};
   std::vector<std::string> descriptions(names.size());
-  const std::uint64_t limit =
-      std::min<std::uint64_t>(queues_header_.num_of_records, queues_.rows());
+  const std::uint64_t limit = queues_.rows();
   const char* current = kNoRow;
   std::uint64_t next = 0;
-  bool ended = queues_header_.num_of_records == 0 || limit == 0;
+  bool ended = limit == 0;
   bool row_unused = false;
   for (std::size_t n = 0; n < names.size(); ++n) {
     const char* entry = names[n].c_str();

@@ -36,7 +36,7 @@ class MenuModel {
   std::uint64_t first_queue_not_before(std::uint64_t r, std::uint64_t limit, const char* name,
                                        std::size_t length);
 
-  const dbf_header printer_header_, queues_header_;
+  const dbf_header printer_header_;
   RowImage printer_, queues_;
   // Rows that sort before the row above them: the runs of sorted rows end there.
   std::vector<std::uint64_t> printer_descents_, queue_descents_;

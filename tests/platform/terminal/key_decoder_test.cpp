@@ -189,6 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Alt-F1 as Esc and F1", "xterm-256color", "\x1b\x1bOP", {0, 0x68}},
         KeyCase{"Alt-Up as Esc and Up", "rxvt", "\x1b\x1b[A", {0, 0x98}},
         KeyCase{"Alt-Shift-Tab is none", "xterm-256color", "\x1b\x1b[Z", {}},
+        // Esc before an Esc that begins no sequence is a key of its own.
+        KeyCase{"two Escs together", "xterm-256color", "\x1b\x1b", {27, 27}},
+        KeyCase{"three Escs together", "xterm-256color", "\x1b\x1b\x1b", {27, 27, 27}},
+        KeyCase{"Esc, then Alt-x", "xterm-256color", "\x1b\x1bx", {27, 0, 0x2D}},
+        KeyCase{"Esc, then F1", "xterm-256color", "\x1b\x1b\x1bOP", {27, 0, 0x68}},
         // Alt as the eighth bit where UTF-8 cannot start or go on.
         KeyCase{"Alt-1 as a stray UTF-8 byte", "xterm-256color", "\xb1", {0, 0x78}},
         KeyCase{"Alt-z where UTF-8 cannot start", "xterm-256color", "\xfa", {0, 0x2C}}),
@@ -238,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                    500,
                    {0, 0x2E}},
         TimingCase{"Esc, then Esc", {{"\x1b", 0}, {"\x1b", kDelay + 1}}, 500, {27, 27}},
+        TimingCase{"Esc and Esc within the delay", {{"\x1b", 0}, {"\x1b", 1}}, 500, {27, 27}},
+        TimingCase{"Esc and Esc, still waiting", {{"\x1b\x1b", 0}}, kDelay - 1, {}},
         // Once a sequence has begun, its end is awaited far longer than the delay.
         TimingCase{"ESC [, 60 ms, F: End", {{"\x1b[", 0}, {"F", 60}}, 500, kEnd},
         TimingCase{"the Linux console's F1 split", {{"\x1b[[", 0}, {"A", 60}}, 500, kF1},
@@ -357,7 +364,8 @@ TEST(KeyQueue, AStormOfEscsIsReadInBoundedSpace) {
   const std::string chunk(4096, '\x1b');
   for (int i = 0; i < 1000; ++i) decoder.feed(chunk, i);
   decoder.feed("x", 1000);
-  EXPECT_EQ(take_all(decoder), std::vector<int>{}) << "Esc, Esc and x is no key";
+  EXPECT_TRUE(decoder.take_bell());
+  EXPECT_EQ(take_all(decoder), std::vector<int>(kKeyQueueCapacity, 27));
   decoder.feed("q", 1000 + kDelay);
   EXPECT_EQ(take_all(decoder), std::vector<int>{'q'});
 }
