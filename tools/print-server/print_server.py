@@ -216,10 +216,14 @@ class PrintServer:
         self.processes = []
 
     def env(self):
-        """What a client needs to use this server: its socket, and the accounts it knows, so
-        that libcups proves the user by the socket's peer credentials."""
-        return {"CUPS_SERVER": self.socket, "CUPS_SERVERROOT": os.path.join(self.folder, "etc"),
-                **self.nss_env()}
+        """What a client needs to use this server: its address, and the accounts it knows,
+        so that libcups proves the user by the socket's peer credentials."""
+        return {**self.address(), **self.nss_env()}
+
+    def address(self):
+        """Where a client finds this server: enough for one that only reads, as root or
+        as the machine's own accounts."""
+        return {"CUPS_SERVER": self.socket, "CUPS_SERVERROOT": os.path.join(self.folder, "etc")}
 
     def nss_env(self):
         return {"LD_PRELOAD": self.nss_library, "NSS_WRAPPER_PASSWD": self.path("nss", "passwd"),
