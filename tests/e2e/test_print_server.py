@@ -130,7 +130,7 @@ class Privacy(unittest.TestCase):
         stranger = User(self, "alice", uid=STRANGER)
         clear = ["setpriv", "--reuid=%d" % STRANGER, "--regid=%d" % STRANGER, "--clear-groups"]
         status, out, err = stranger.run(["lpstat", "-r"], prefix=clear)
-        self.assertNotIn("is running", out + err)
+        self.assertIn("scheduler is not running", out)
         for address in (server.socket, server.sink_socket):
             with self.subTest(address=address):
                 probe = "import socket; socket.socket(socket.AF_UNIX).connect(%r)" % address

@@ -23,8 +23,9 @@ std::string drop_to(const passwd& pw) {
       setuid(pw.pw_uid) != 0)
     return "cannot turn into the job's owner";
   // A process that could get root back has not really dropped it.
-  if (setuid(0) == 0 || seteuid(0) == 0 || setgid(0) == 0 || getuid() != pw.pw_uid ||
-      geteuid() != pw.pw_uid || getgid() != pw.pw_gid || getegid() != pw.pw_gid)
+  if (setuid(0) == 0 || seteuid(0) == 0 || (pw.pw_gid != 0 && setgid(0) == 0) ||
+      getuid() != pw.pw_uid || geteuid() != pw.pw_uid || getgid() != pw.pw_gid ||
+      getegid() != pw.pw_gid)
     return "could not drop root for the job's owner";
   return "";
 }

@@ -29,6 +29,7 @@ import signal
 import socket
 import subprocess
 import sys
+import sysconfig
 import time
 import urllib.parse
 from dataclasses import dataclass, field
@@ -185,15 +186,10 @@ def program(name):
 
 def nss_wrapper():
     """The nss_wrapper library, which gives a process the server's accounts."""
-    for folder in ("/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib"):
-        path = os.path.join(folder, NSS_WRAPPER)
-        if os.path.exists(path):
-            return path
-    found = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True).stdout
-    for line in found.splitlines():
-        if NSS_WRAPPER in line and "=>" in line:
-            return line.split("=>")[1].strip()
-    raise StartError(NSS_WRAPPER + " not found (Debian's libnss-wrapper)")
+    path = os.path.join("/usr/lib", sysconfig.get_config_var("MULTIARCH") or "", NSS_WRAPPER)
+    if not os.path.exists(path):
+        raise StartError(NSS_WRAPPER + " not found (Debian's libnss-wrapper)")
+    return path
 
 
 class PrintServer:
