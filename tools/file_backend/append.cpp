@@ -1,4 +1,4 @@
-#include "append.h"
+#include "tools/file_backend/append.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

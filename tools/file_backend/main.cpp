@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "append.h"
-#include "owner.h"
+#include "tools/file_backend/append.h"
+#include "tools/file_backend/owner.h"
 
 namespace {
 

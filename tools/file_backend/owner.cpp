@@ -1,4 +1,4 @@
-#include "owner.h"
+#include "tools/file_backend/owner.h"
 
 #include <grp.h>
 #include <pwd.h>
