@@ -22,6 +22,7 @@ from print_server import FILE_QUEUE, Queue
 WRAPPER = os.path.join(SOURCE, "tools", "print-server", "print_server.py")
 # A uid that is none of the test users: not in the group that may reach the server.
 STRANGER = 64009
+SERVER_PARTS = {"cupsd", "dbus-daemon", "ippeveprinter"}
 ROOT_ONLY = unittest.skipUnless(os.getuid() == 0, "needs root, to run the clients as other uids")
 WITH_BACKEND = unittest.skipUnless(FILE_BACKEND, "the capture queue's backend is not built")
 
@@ -187,6 +188,16 @@ class Wrapper(unittest.TestCase):
         return found
 
     @staticmethod
+    def command(pid):
+        """The wrapper's command: its one child that is no part of the server (the shell,
+        or the program it has become)."""
+        commands = [child for child in Wrapper.children(pid)
+                    if str(pid) == proc_text("/proc/%d/stat" % child).split(") ")[1].split()[1]
+                    and proc_text("/proc/%d/comm" % child).strip() not in SERVER_PARTS]
+        assert len(commands) == 1, commands
+        return commands[0]
+
+    @staticmethod
     def gone(pid):
         state = proc_text("/proc/%d/stat" % pid)
         return not state or state.split(") ")[1][0] in "ZX"
@@ -195,10 +206,7 @@ class Wrapper(unittest.TestCase):
         ways = {"SIGTERM": lambda p, m: p.send_signal(signal.SIGTERM),
                 "SIGHUP": lambda p, m: p.send_signal(signal.SIGHUP),
                 "Ctrl-C": lambda p, m: os.write(m, b"\x03"),
-                "the command killed": lambda p, m: [os.kill(c, signal.SIGKILL)
-                                                    for c in self.children(p.pid)
-                                                    if proc_text("/proc/%d/comm" % c).strip()
-                                                    == "sleep"]}
+                "the command killed": lambda p, m: os.kill(self.command(p.pid), signal.SIGKILL)}
         for way, end in ways.items():
             with self.subTest(way=way):
                 process, master = self.start()
@@ -206,7 +214,7 @@ class Wrapper(unittest.TestCase):
                 self.assertIn("started", out)
                 started = self.children(process.pid)
                 names = {proc_text("/proc/%d/comm" % pid).strip() for pid in started}
-                self.assertTrue({"cupsd", "dbus-daemon", "ippeveprinter"} <= names, names)
+                self.assertTrue(SERVER_PARTS <= names, names)
                 end(process, master)
                 out += self.read_until(master, "", process)
                 process.wait(timeout=WAIT)

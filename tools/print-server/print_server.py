@@ -24,6 +24,7 @@ import csv
 import grp
 import os
 import pwd
+import shlex
 import shutil
 import signal
 import socket
@@ -368,10 +369,9 @@ class PrintServer:
             program = self.path("sbin", FILE_BACKEND)
             shutil.copyfile(self.backend, program)
             os.chmod(program, 0o700)
-            env = " ".join("%s=%s" % item for item in self.nss_env().items()
-                           if item[0] != "ASAN_OPTIONS")
+            env = " ".join(shlex.quote("%s=%s" % item) for item in self.nss_env().items())
             self.write("sbin/backend/" + FILE_BACKEND,
-                       '#!/bin/sh\nexec env %s %s "$@"\n' % (env, program), 0o700)
+                       '#!/bin/sh\nexec env %s %s "$@"\n' % (env, shlex.quote(program)), 0o700)
 
     @staticmethod
     def accounts():
