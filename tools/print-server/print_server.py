@@ -223,21 +223,16 @@ class PrintServer:
         return {"CUPS_SERVER": self.socket, "CUPS_SERVERROOT": os.path.join(self.folder, "etc")}
 
     def nss_env(self):
-        return {"LD_PRELOAD": self.nss_library, "NSS_WRAPPER_PASSWD": self.path("nss", "passwd"),
+        return {"LD_PRELOAD": nss_wrapper(), "NSS_WRAPPER_PASSWD": self.path("nss", "passwd"),
                 "NSS_WRAPPER_GROUP": self.path("nss", "group"),
                 # The sanitizers' runtime must not refuse a library loaded before it.
                 "NSS_WRAPPER_DISABLE_DEEPBIND": "1",
                 "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
                                                        "verify_asan_link_order=0"]))}
 
-    @property
-    def nss_library(self):
-        if not hasattr(self, "_nss_library"):
-            self._nss_library = nss_wrapper()
-        return self._nss_library
-
     def start(self):
-        """Starts the server; a second and third time if a part did not come up."""
+        """Starts the server; a second and third time if a part did not come up (the TCP
+        port, free when picked, may have been taken before cupsd bound it)."""
         for attempt in range(START_ATTEMPTS):
             try:
                 return self.start_once()
