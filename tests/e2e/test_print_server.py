@@ -286,11 +286,16 @@ class CaptureFile(unittest.TestCase):
         for what, (target, reason) in cases.items():
             with self.subTest(what=what):
                 job = bob.capture(self, "bob's secret\n", target)
-                self.assertIn(reason, bob.outcome(job))
-                self.assertIn("nothing written", bob.outcome(job))
+                outcome = bob.outcome(job)
+                self.assertIn(reason, outcome)
+                self.assertIn("nothing written", outcome)
+                # cupsd shows the message on the queue to every user: it names no path.
+                self.assertNotIn(target, outcome)
         job = bob.lp(self, "no file asked\n", "-d", FILE_QUEUE)
         self.assertIn("has asked for no capture file", bob.outcome(job))
         self.assertEqual((read(hers), read(his)), ("hers\n", "his\n"))
+        # One user's refused job leaves no alert on the queue that all share.
+        self.assertIn("Alerts: none", alice.run(["lpstat", "-l", "-p", FILE_QUEUE])[1])
 
     def test_a_name_claimed_over_tcp_without_authentication_is_refused(self):
         alice, bob = User(self, "alice"), User(self, "bob")

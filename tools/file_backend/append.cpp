@@ -10,6 +10,9 @@
 namespace {
 
 constexpr size_t CHUNK = 65536;
+// How messages name the target: cupsd shows the last one on the queue to every user, so
+// it never names one user's path.
+constexpr const char* TARGET = "the capture file";
 // A capture file the backend makes is its owner's alone.
 constexpr mode_t NEW_FILE_MODE = 0600;
 
@@ -31,42 +34,42 @@ int open_target(const std::string& path, std::string& error) {
     struct stat before {};
     if (lstat(name, &before) != 0) {
       if (errno != ENOENT) {
-        error = reason(path, errno);
+        error = reason(TARGET, errno);
         return -1;
       }
       int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     NEW_FILE_MODE);
       if (fd >= 0 || errno != EEXIST) {
-        if (fd < 0) error = reason(path, errno);
+        if (fd < 0) error = reason(TARGET, errno);
         return fd;
       }
       continue;  // made by someone else meanwhile: look again
     }
     const bool link = S_ISLNK(before.st_mode);
     if (link && before.st_uid != geteuid()) {
-      error = path + ": a symbolic link of another user";
+      error = std::string(TARGET) + ": a symbolic link of another user";
       return -1;
     }
     if (!link && !S_ISREG(before.st_mode)) {
-      error = path + ": not a regular file";
+      error = std::string(TARGET) + ": not a regular file";
       return -1;
     }
     int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = open(name, link ? flags : flags | O_NOFOLLOW);
     if (fd < 0) {
-      error = reason(path, errno);
+      error = reason(TARGET, errno);
       return -1;
     }
     struct stat opened {};
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
         (!link && !same_file(before, opened))) {
       close(fd);
-      error = path + ": not a regular file";
+      error = std::string(TARGET) + ": not a regular file";
       return -1;
     }
     return fd;
   }
-  error = path + ": changed while it was opened";
+  error = std::string(TARGET) + ": changed while it was opened";
   return -1;
 }
 
@@ -87,8 +90,7 @@ bool write_all(int fd, const char* data, size_t size) {
 }  // namespace
 
 std::string append_document(int input, const std::string& path) {
-  if (path.empty() || path[0] != '/')
-    return "the capture file \"" + path + "\" is not an absolute path";
+  if (path.empty() || path[0] != '/') return std::string(TARGET) + " is not an absolute path";
   std::string error;
   int fd = open_target(path, error);
   if (fd < 0) return error;
@@ -103,18 +105,18 @@ std::string append_document(int input, const std::string& path) {
       break;
     }
     if (n == 0) {
-      if (fsync(fd) != 0 && errno != EINVAL) error = reason(path, errno);
+      if (fsync(fd) != 0 && errno != EINVAL) error = reason(TARGET, errno);
       break;
     }
     if (!write_all(fd, buffer, static_cast<size_t>(n))) {
-      error = reason(path, errno);
+      error = reason(TARGET, errno);
       break;
     }
   }
   if (!error.empty() && ftruncate(fd, at_start.st_size) != 0)
     error += " (and the part written could not be taken back)";
   if (close(fd) != 0 && error.empty()) {
-    error = reason(path, errno);
+    error = reason(TARGET, errno);
     if (truncate(path.c_str(), at_start.st_size) != 0)
       error += " (and the part written could not be taken back)";
   }

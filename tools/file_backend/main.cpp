@@ -24,10 +24,10 @@ namespace {
 
 constexpr const char* FILE_OPTION = "quilan3-file";
 
-// Stops this job, not the queue, with the reason in the job's state.
+// Stops this job, not the queue (its error policy aborts the job), with the reason in the
+// job's state; no state reason is set, which would stay on the queue for every user.
 int refuse(const std::string& why) {
   std::fprintf(stderr, "ERROR: %s: nothing written\n", why.c_str());
-  std::fprintf(stderr, "STATE: +other-error\n");
   return CUPS_BACKEND_FAILED;
 }
 
@@ -79,6 +79,6 @@ int main(int argc, char** argv) {
                   " option)");
   why = append_document(input, file);
   if (!why.empty()) return refuse(why);
-  std::fprintf(stderr, "INFO: appended to %s\n", file.c_str());
+  std::fprintf(stderr, "INFO: appended the job to its capture file\n");
   return CUPS_BACKEND_OK;
 }

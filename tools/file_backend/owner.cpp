@@ -33,10 +33,8 @@ std::string drop_to(const passwd& pw) {
 }  // namespace
 
 std::string become_owner(const std::string& owner) {
-  if (owner.empty() || owner == REMOTE_ROOT)
-    return "the job's owner \"" + owner + "\" is not known on this server";
-  const passwd* found = getpwnam(owner.c_str());
-  if (found == nullptr) return "the job's owner \"" + owner + "\" is not known on this server";
+  const passwd* found = owner.empty() || owner == REMOTE_ROOT ? nullptr : getpwnam(owner.c_str());
+  if (found == nullptr) return "the job's owner is not known on this server";
   const passwd pw = *found;
   if (geteuid() != 0) {
     // A server run by one user writes for that user's jobs only.
