@@ -159,8 +159,19 @@ class Wrapper(unittest.TestCase):
             stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True,
             preexec_fn=lambda: __import__("fcntl").ioctl(0, __import__("termios").TIOCSCTTY, 0))
         os.close(slave)
-        self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
+        self.addCleanup(self.end, process)
         return process, master
+
+    @staticmethod
+    def end(process):
+        """After a failed test: the wrapper told to stop its server, then made to."""
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=WAIT)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
 
     @staticmethod
     def read_until(master, text, process):
@@ -206,7 +217,8 @@ class Wrapper(unittest.TestCase):
         ways = {"SIGTERM": lambda p, m: p.send_signal(signal.SIGTERM),
                 "SIGHUP": lambda p, m: p.send_signal(signal.SIGHUP),
                 "Ctrl-C": lambda p, m: os.write(m, b"\x03"),
-                "the command killed": lambda p, m: os.kill(self.command(p.pid), signal.SIGKILL)}
+                "the command killed": lambda p, m: os.kill(self.command(p.pid), signal.SIGKILL),
+                "the wrapper killed": lambda p, m: p.send_signal(signal.SIGKILL)}
         for way, end in ways.items():
             with self.subTest(way=way):
                 process, master = self.start()

@@ -21,6 +21,7 @@ users), read through nss_wrapper by cupsd, its backends and the clients, so noth
 machine changes. The sink listens on a Unix socket in a folder only cupsd's backends enter.
 """
 import csv
+import ctypes
 import grp
 import os
 import pwd
@@ -43,6 +44,7 @@ START_ATTEMPTS = 3
 # Where Debian keeps the daemons, which a normal user's PATH leaves out.
 DAEMON_FOLDERS = ("/usr/sbin", "/sbin")
 NSS_WRAPPER = "libnss_wrapper.so"
+PR_SET_PDEATHSIG = 1  # from <linux/prctl.h>
 CUPS_LIB = "/usr/lib/cups"
 CUPS_HELPERS = ("filter", "daemon", "cgi-bin", "driver", "monitor", "notifier")
 
@@ -191,6 +193,12 @@ def nss_wrapper():
     if not os.path.exists(path):
         raise StartError(NSS_WRAPPER + " not found (Debian's libnss-wrapper)")
     return path
+
+
+def end_with_parent():
+    """In a child before it runs its program: a SIGTERM when the process that started it
+    ends, whatever the way."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 class PrintServer:
@@ -405,10 +413,11 @@ class PrintServer:
         env = dict(os.environ, **(extra_env or {}))
         log = open(os.path.join(self.log_dir, os.path.basename(command[0]) + ".log"), "ab")
         # A session of its own: a Ctrl-C on the caller's terminal reaches the command only,
-        # and the server stops after it, in order.
+        # and the server stops after it, in order. Should the caller be killed outright,
+        # the kernel stops the part all the same.
         process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log,
                                    stderr=subprocess.STDOUT, env=env, cwd=self.folder,
-                                   start_new_session=True)
+                                   start_new_session=True, preexec_fn=end_with_parent)
         log.close()
         self.processes.append(process)
         return process
