@@ -17,7 +17,7 @@ import unittest
 
 from pty_session import (FILE_BACKEND, SOURCE, TEST_GROUP, USERS, WAIT, PrintServer, as_user,
                          give_to)
-from print_server import FILE_QUEUE, Queue
+from print_server import FILE_QUEUE, Queue, end_process
 
 WRAPPER = os.path.join(SOURCE, "tools", "print-server", "print_server.py")
 # A uid that is none of the test users: not in the group that may reach the server.
@@ -159,19 +159,9 @@ class Wrapper(unittest.TestCase):
             stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True,
             preexec_fn=lambda: __import__("fcntl").ioctl(0, __import__("termios").TIOCSCTTY, 0))
         os.close(slave)
-        self.addCleanup(self.end, process)
+        # After a failed test: the wrapper told to stop its server first.
+        self.addCleanup(end_process, process)
         return process, master
-
-    @staticmethod
-    def end(process):
-        """After a failed test: the wrapper told to stop its server, then made to."""
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=WAIT)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
 
     @staticmethod
     def read_until(master, text, process):

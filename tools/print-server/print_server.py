@@ -440,6 +440,17 @@ class PrintServer:
             time.sleep(POLL_SECONDS)
 
 
+def end_process(process):
+    """Asks a process to end, then makes it, and waits for it."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=READY_SECONDS)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class Stopped(Exception):
     """The wrapper was told to end by a signal."""
 
@@ -484,13 +495,8 @@ def run(argv):
         signal.signal(signal.SIGINT, signal.SIG_IGN)
         for number in (signal.SIGTERM, signal.SIGHUP):
             signal.signal(number, signal.SIG_IGN)
-        if child is not None and child.poll() is None:
-            child.terminate()
-            try:
-                child.wait(timeout=READY_SECONDS)
-            except subprocess.TimeoutExpired:
-                child.kill()
-                child.wait()
+        if child is not None:
+            end_process(child)
         if server is not None:
             server.stop()
 
