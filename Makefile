@@ -34,14 +34,16 @@ test:
 
 # The menu in this terminal, in the sample directory (built from examples/), as
 # the login LAB7 unless make run USER=<login>, with this build's print utilities first on
-# PATH, talking to a private print server for the sample site in the build folder; their
-# state, and the print settings they write, stay under the build folder too.
+# PATH, talking to a private print server for the sample site in the build folder, which
+# knows the login as the one running make; their state, and the print settings they
+# write, stay under the build folder's home too.
 PRINT_SERVER = $(RUN_BUILD)/print-server
 RUN_ENV = USER='$(RUN_USER)' CUPS_USER='$(RUN_USER)' PATH='$(RUN_BUILD)/netutils':"$$PATH" \
-  HOME='$(RUN_BUILD)/home' XDG_STATE_HOME='$(RUN_BUILD)/state'
+  HOME='$(RUN_BUILD)/home' XDG_STATE_HOME='$(RUN_BUILD)/home/.local/state'
 WITH_PRINT_SERVER = /usr/bin/python3 '$(CURDIR)/tools/print-server/print_server.py' run \
-  --site '$(CURDIR)/examples' '$(PRINT_SERVER)' --
-RUN_TARGETS = quilan3 capture capture_exe endcap pconsole sample_directory
+  --site '$(CURDIR)/examples' --login '$(RUN_USER)' \
+  --backend '$(RUN_BUILD)/tools/file_backend/quilan3-file' '$(PRINT_SERVER)' --
+RUN_TARGETS = quilan3 capture capture_exe endcap pconsole sample_directory quilan3-file
 
 # What make run and make shell both stand on: the programs and the sample directory.
 run-ready:

@@ -7,8 +7,9 @@ set -e
 
 # Compiling and linking the menu, the directory tool and the utilities.
 set_build="g++ cmake make pkg-config libncurses-dev libcups2-dev"
-# The private print server that make run and the print tests start.
-set_print="cups-daemon cups-client cups-ipp-utils dbus-daemon"
+# The private print server that make run and the print tests start (nss_wrapper gives it,
+# its backends and its clients accounts of its own, leaving the machine's alone).
+set_print="cups-daemon cups-client cups-ipp-utils dbus-daemon libnss-wrapper"
 # The unit and end-to-end tests: GoogleTest, the terminal emulator and the tables of
 # another dBASE writer, tmux, and the console's code page map the table is checked against.
 set_test="libgtest-dev python3 python3-pyte python3-dbf python3-dbfread tmux console-data"

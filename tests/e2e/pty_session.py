@@ -56,7 +56,34 @@ SOURCE = os.environ.get("QUILAN_SOURCE_DIR", os.path.join(os.path.dirname(__file
 EXAMPLES = reachable_by_others(os.path.join(SOURCE, "examples"))
 
 sys.path.insert(0, os.path.join(SOURCE, "tools", "print-server"))
-from print_server import PrintServer, site_queues  # noqa: E402
+import print_server  # noqa: E402
+from print_server import site_queues  # noqa: E402,F401
+
+# The test users: accounts only the private print server and its clients know (through its
+# passwd file), so that it proves who each is by the socket's peer credentials. When the
+# tests run unprivileged every login stands for the one user running them.
+USERS = {"alice": 64001, "bob": 64002, "LAB7": 64003}
+# Other logins of alice's uid, for the tests of unusual login names.
+ALICE_ALIASES = ("Ann Lee", "jos\u00e9", "a%b")
+# The group that lets the test users (and nobody else) reach the server's socket.
+TEST_GROUP = 64000
+FILE_BACKEND = os.environ.get("QUILAN_FILE_BACKEND")
+
+
+def test_accounts():
+    """Login to uid, for every login the tests use."""
+    names = dict(USERS, **{alias: USERS["alice"] for alias in ALICE_ALIASES})
+    if os.getuid() != 0:
+        return {name: os.getuid() for name in names}
+    return names
+
+
+def PrintServer(folder, queues, **options):  # noqa: N802 (stands for the class)
+    """The private print server as the tests use it: it knows the test users and lets them
+    (and only them) reach it. backend=FILE_BACKEND adds the capture queue."""
+    options.setdefault("users", test_accounts())
+    options.setdefault("group", TEST_GROUP)
+    return print_server.PrintServer(folder, queues, **options)
 
 # Long enough for a loaded machine under sanitizers, short enough to fail a hung run.
 WAIT = 20.0
@@ -80,17 +107,17 @@ def has_flag(term, capability):
 def sample_server():
     """The sample site's print server, started on first use and stopped when the run ends."""
     folder = tempfile.mkdtemp(prefix="quilan3-cups-")
-    server = PrintServer(folder, site_queues(EXAMPLES)).start()
+    server = PrintServer(folder, site_queues(EXAMPLES), backend=FILE_BACKEND).start()
     atexit.register(lambda: (server.stop(), shutil.rmtree(folder, ignore_errors=True)))
     return server
 
 
 def as_user(uid):
-    """The command prefix that runs a program as the unprivileged user `uid` (who needs no
-    account), or nothing when the tests already run unprivileged."""
+    """The command prefix that runs a program as the unprivileged test user `uid` (known to
+    the print server only), or nothing when the tests already run unprivileged."""
     if os.getuid() != 0:
         return []
-    return ["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid, "--clear-groups"]
+    return ["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid, "--groups=%d" % TEST_GROUP]
 
 
 def give_to(path, uid):

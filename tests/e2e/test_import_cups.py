@@ -51,7 +51,7 @@ class ImportCups(unittest.TestCase):
 
     def run_tool(self, *args, env=None):
         run = subprocess.run([TOOL, *args], capture_output=True, timeout=WAIT, cwd=self.dir,
-                             env=dict(os.environ, **(env or server.env())))
+                             env=dict(os.environ, **(env or server.address())))
         return run.returncode, run.stdout.decode(), run.stderr.decode()
 
     def rows(self, name):

@@ -9,14 +9,13 @@ import tempfile
 import time
 import unittest
 
-from pty_session import (EXAMPLES, NETUTILS, WAIT, PrintServer, SessionTest, as_user, give_to,
+from pty_session import (EXAMPLES, NETUTILS, USERS, WAIT, PrintServer, SessionTest, as_user, give_to,
                          site_queues)
 from print_server import Queue
 
 UTILITIES = ("capture", "capture.exe", "endcap", "pconsole")
 QUEUE_FIELD = 19  # the menu pads the queue name to its field
 MAX_COPIES = 50
-USERS = {"alice": 64001, "bob": 64002, "LAB7": 64003}
 TEST_QUEUES = [
     Queue("FLOOR1", "F1", "Laser, first floor"),
     Queue("FLOOR2", "F2", "Laser, second floor", allow=["alice", "bob"]),

@@ -1,0 +1,84 @@
+// quilan3-file: the backend of the capture queue. Run by cupsd as
+//   quilan3-file JOB OWNER TITLE COPIES OPTIONS [FILE]
+// it turns into the job's owner, then appends the document (FILE, else standard input) to
+// the file named by the job's option quilan3-file. Without arguments it names itself to
+// cupsd's device discovery.
+//
+// The one thing opened before that is FILE, cupsd's own spool file of the job (a queue
+// without filters hands the document over by name, in a folder the owner cannot read):
+// only within cupsd's spool folder, read-only, never through a link.
+#include <cups/backend.h>
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tools/file_backend/append.h"
+#include "tools/file_backend/owner.h"
+
+namespace {
+
+constexpr const char* FILE_OPTION = "quilan3-file";
+
+// Stops this job, not the queue (its error policy aborts the job), with the reason in the
+// job's state; no state reason is set, which would stay on the queue for every user.
+int refuse(const std::string& why) {
+  std::fprintf(stderr, "ERROR: %s: nothing written\n", why.c_str());
+  return CUPS_BACKEND_FAILED;
+}
+
+std::string file_option(const char* options) {
+  cups_option_t* parsed = nullptr;
+  int count = cupsParseOptions(options, 0, &parsed);
+  const char* value = cupsGetOption(FILE_OPTION, count, parsed);
+  std::string file = value ? value : "";
+  cupsFreeOptions(count, parsed);
+  return file;
+}
+
+// The job's document in cupsd's spool folder, open for reading; -1 for anything else.
+int open_spooled(const std::string& document) {
+  const char* spool = std::getenv("CUPS_REQUESTROOT");
+  const std::string folder = spool && *spool ? std::string(spool) + "/" : "";
+  if (folder.size() < 2 || document.compare(0, folder.size(), folder) != 0 ||
+      document.find('/', folder.size()) != std::string::npos)
+    return -1;
+  int fd = open(document.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1) {
+    std::printf("direct quilan3-file \"Unknown\" \"Capture into a file of the job's owner\"\n");
+    return CUPS_BACKEND_OK;
+  }
+  if (argc < 6 || argc > 7) {
+    std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+    return CUPS_BACKEND_FAILED;
+  }
+  int input = 0;
+  if (argc == 7 && (input = open_spooled(argv[6])) < 0)
+    return refuse(std::string("the document ") + argv[6] + " is not a job in cupsd's spool");
+  // Nothing else is opened or read before the backend is the job's owner.
+  std::string why = become_owner(argv[2]);
+  if (!why.empty()) return refuse(why);
+  std::string file = file_option(argv[5]);
+  if (file.empty())
+    return refuse(std::string("the job's owner has asked for no capture file (no ") + FILE_OPTION +
+                  " option)");
+  why = append_document(input, file);
+  if (!why.empty()) return refuse(why);
+  std::fprintf(stderr, "INFO: appended the job to its capture file\n");
+  return CUPS_BACKEND_OK;
+}
