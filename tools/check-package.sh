@@ -14,6 +14,9 @@ for page in quilan3 quilan3-dir quilan3-utilities; do man -w "$page" >/dev/null;
 for utility in capture capture.exe endcap pconsole; do
   test -x "/usr/libexec/quilan3/$utility"
 done
+# The site's drive map comes commented out: reading it sets nothing.
+test -f /etc/profile.d/quilan3.sh
+[ -z "$(env -i sh -c '. /etc/profile.d/quilan3.sh && env' | grep '^QUILAN_')" ]
 # Its files, and its own folders (those shared with other packages stay).
 files=$(dpkg -L quilan3 | while IFS= read -r f; do
   if [ -f "$f" ] || [ -L "$f" ]; then echo "$f"; else
