@@ -13,8 +13,10 @@ RUN_BUILD = $(abspath $(BUILD))
 # The login always sets USER, so only a USER given on make's command line counts.
 RUN_USER := $(if $(filter command line,$(origin USER)),$(USER),LAB7)
 PACKAGES = sh tools/ensure-packages.sh
-# $(call configure,FOLDER,CMAKE OPTIONS): configures a build folder the first time only.
-configure = test -f '$(1)/CMakeCache.txt' || cmake -S . -B '$(1)' $(2)
+# $(call configure,FOLDER,CMAKE OPTIONS): configures a build folder with these options every
+# time, so that an option changed since the last run (SANITIZE=ON) takes effect; on an
+# unchanged folder cmake takes about 0.2 s and the build that follows recompiles nothing.
+configure = cmake -S . -B '$(1)' $(2)
 
 .PHONY: all build test run-ready run shell install uninstall deb bench fuzz format format-check clean
 
