@@ -68,11 +68,12 @@ install:
 	@$(PACKAGES) --check build
 	@$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(RELEASE) -j $(JOBS)
-	DESTDIR='$(DESTDIR)' cmake --install $(RELEASE) --prefix '$(PREFIX)' --strip
+	sh tools/install.sh '$(RELEASE)' '$(PREFIX)' '$(DESTDIR)'
 
-# Removes what the last make install put in place (give it the same DESTDIR).
+# Removes what the last make install put in place (give it the same DESTDIR), and the
+# folders that make install created, where they are left empty.
 uninstall:
-	sh tools/uninstall.sh '$(RELEASE)/install_manifest.txt' '$(DESTDIR)'
+	sh tools/uninstall.sh '$(RELEASE)' '$(DESTDIR)'
 
 # The Debian package, built from a copy of the sources in DEB_BUILD, then checked by lintian.
 deb:
