@@ -2,7 +2,8 @@
 # Usage: uninstall.sh BUILD [DESTDIR]
 # Removes the files that the last install from BUILD put in place (cmake's
 # install_manifest.txt, under DESTDIR), then, deepest first, the folders that install.sh
-# recorded as created by an install (install_folders.txt) where they are left empty.
+# recorded as created by an install (install_folders.txt) where they are left empty, and
+# keeps in that record only the folders still there.
 # Only what it removed is named.
 set -eu
 build=$1
@@ -33,6 +34,11 @@ if [ -f "$folders" ]; then
   done <<EOF
 $(sort -r "$folders")
 EOF
+  # What is still there stays the install's; a folder made again after this is the user's.
+  while IFS= read -r dir; do
+    [ ! -d "$dir" ] || printf '%s\n' "$dir"
+  done <"$folders" >"$folders.kept"
+  mv -- "$folders.kept" "$folders"
 fi
 if [ "$removed" -eq 0 ]; then
   echo "uninstall: nothing of the last install from $build is left to remove"

@@ -65,6 +65,15 @@ class Uninstall(unittest.TestCase):
         self.assertEqual(self.uninstall(),
                          [f"uninstall: nothing of the last install from {BUILD} is left to remove"])
 
+    def test_a_folder_made_again_after_an_uninstall_is_the_users(self):
+        self.install()
+        self.uninstall()
+        os.makedirs(self.dest + PREFIX + "/share/man")
+        self.before = tree(self.dest)
+        self.install()
+        self.uninstall()
+        self.assertEqual(tree(self.dest), self.before)
+
     def test_a_relative_prefix_is_refused_before_anything_is_written(self):
         done = run("install.sh", "usr/local", self.dest)
         self.assertEqual(done.returncode, 2)
