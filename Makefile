@@ -13,8 +13,10 @@ RUN_BUILD = $(abspath $(BUILD))
 # The login always sets USER, so only a USER given on make's command line counts.
 RUN_USER := $(if $(filter command line,$(origin USER)),$(USER),LAB7)
 PACKAGES = sh tools/ensure-packages.sh
-# $(call configure,FOLDER,CMAKE OPTIONS): configures a build folder the first time only.
-configure = test -f '$(1)/CMakeCache.txt' || cmake -S . -B '$(1)' $(2)
+# $(call configure,FOLDER,CMAKE OPTIONS): configures a build folder with these options every
+# time, so that an option changed since the last run (SANITIZE=ON) takes effect; on an
+# unchanged folder cmake takes about 0.2 s and the build that follows recompiles nothing.
+configure = cmake -S . -B '$(1)' $(2)
 
 .PHONY: all build test run-ready run shell install uninstall deb bench fuzz format format-check clean
 
@@ -68,11 +70,12 @@ install:
 	@$(PACKAGES) --check build
 	@$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(RELEASE) -j $(JOBS)
-	DESTDIR='$(DESTDIR)' cmake --install $(RELEASE) --prefix '$(PREFIX)' --strip
+	sh tools/install.sh '$(RELEASE)' '$(PREFIX)' '$(DESTDIR)'
 
-# Removes what the last make install put in place (give it the same DESTDIR).
+# Removes what the last make install put in place (give it the same DESTDIR), and the
+# folders that make install created, where they are left empty.
 uninstall:
-	sh tools/uninstall.sh '$(RELEASE)/install_manifest.txt' '$(DESTDIR)'
+	sh tools/uninstall.sh '$(RELEASE)' '$(DESTDIR)'
 
 # The Debian package, built from a copy of the sources in DEB_BUILD, then checked by lintian.
 deb:

@@ -14,6 +14,12 @@ for page in quilan3 quilan3-dir quilan3-utilities; do man -w "$page" >/dev/null;
 for utility in capture capture.exe endcap pconsole; do
   test -x "/usr/libexec/quilan3/$utility"
 done
+# The site's drive map comes commented out: reading it sets nothing.
+sh -n /etc/profile.d/quilan3.sh
+if env -i sh -c '. /etc/profile.d/quilan3.sh && env' | grep -q '^QUILAN_'; then
+  echo "check-package: /etc/profile.d/quilan3.sh sets a variable as it comes" >&2
+  exit 1
+fi
 # Its files, and its own folders (those shared with other packages stay).
 files=$(dpkg -L quilan3 | while IFS= read -r f; do
   if [ -f "$f" ] || [ -L "$f" ]; then echo "$f"; else
