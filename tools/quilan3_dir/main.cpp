@@ -7,10 +7,12 @@
 
 #include "tools/quilan3_dir/build.h"
 #include "tools/quilan3_dir/check.h"
+#include "tools/quilan3_dir/check_cups.h"
 #include "tools/quilan3_dir/dump.h"
 #include "tools/quilan3_dir/import_cups.h"
 #include "tools/quilan3_dir/open_table.h"
 #include "tools/quilan3_dir/report.h"
+#include "tools/quilan3_dir/sync.h"
 #include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {
@@ -23,14 +25,18 @@ constexpr const char* kUsage =
     "       quilan3-dir build [--drive-layout] [--lock-wait=SECONDS] PRINTERS.csv QUEUES.csv "
     "[DIR]\n"
     "       quilan3-dir dump [--printers | --queues] [--raw] [DIR]\n"
+    "       quilan3-dir check --cups [--json] [DIR]\n"
     "       quilan3-dir import-cups [--logins FILE] [DIR]\n"
+    "       quilan3-dir sync [--logins FILE] [--csv DIR] [DIR]\n"
     "       quilan3-dir --help | --version\n"
     "DIR is the directory of printer.dbf and queues.dbf. Without it the tables are those\n"
     "the menu opens: in the current directory, else K:\\shared\\prntr\\ (prntr.dbf and\n"
     "queues.dbf) below the directory that QUILAN_DRIVE_K names. build --drive-layout\n"
     "takes DIR as that directory and writes the K: layout below it. A build waits for\n"
     "another in the same folder at most --lock-wait seconds (10; at most 3600).\n"
-    "PRINTERS.csv has lines login,queue; QUEUES.csv lines queue,location,message (UTF-8).\n";
+    "PRINTERS.csv has lines login,queue; QUEUES.csv lines queue,location,message (UTF-8).\n"
+    "sync is import-cups then build in one step, writing no CSV (--csv DIR keeps them);\n"
+    "check --cups compares the tables with what the print server allows.\n";
 
 struct Arguments {
   std::string command;
@@ -147,9 +153,12 @@ int dump(const Arguments& a) {
 int main(int argc, char** argv) {
   using namespace quilan::dirtool;
   const Arguments a = split(argc, argv);
+  if (a.command == "check" && a.has("--cups"))
+    return check_cups_command({argv + 2, argv + argc}, std::cout, std::cerr);
   if (a.command == "check") return check(a);
   if (a.command == "build") return build(a);
   if (a.command == "dump") return dump(a);
+  if (a.command == "sync") return sync_command({argv + 2, argv + argc}, std::cout, std::cerr);
   if (a.command == "import-cups")
     return import_cups_command({argv + 2, argv + argc}, std::cout, std::cerr);
   if (a.command == "--help" || a.command == "-h") {
