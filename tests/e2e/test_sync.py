@@ -110,6 +110,16 @@ class SyncWithCups(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(review)), ["printers.csv", "queues.csv"])
         self.assertEqual(glob.glob(os.path.join(self.dir, "*.csv")), [])
 
+    def test_drive_layout_as_the_timer_runs_it(self):
+        drive = os.path.join(self.dir, "k")
+        status, _, err = self.tool("sync", "--drive-layout", "--logins", self.logins, drive)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(sorted(os.listdir(os.path.join(drive, "shared", "prntr"))),
+                         ["prntr.dbf", "queues.dbf"])
+        status, out, err = self.tool("check", "--cups",
+                                     env=dict(self.server.env(), QUILAN_DRIVE_K=drive))
+        self.assertEqual(status, 0, out + err)
+
 
 if __name__ == "__main__":
     unittest.main()

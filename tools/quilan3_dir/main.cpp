@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "       quilan3-dir dump [--printers | --queues] [--raw] [DIR]\n"
     "       quilan3-dir check --cups [--json] [DIR]\n"
     "       quilan3-dir import-cups [--logins FILE] [DIR]\n"
-    "       quilan3-dir sync [--logins FILE] [--csv DIR] [DIR]\n"
+    "       quilan3-dir sync [--drive-layout] [--logins FILE] [--csv DIR] [DIR]\n"
     "       quilan3-dir --help | --version\n"
     "DIR is the directory of printer.dbf and queues.dbf. Without it the tables are those\n"
     "the menu opens: in the current directory, else K:\\shared\\prntr\\ (prntr.dbf and\n"

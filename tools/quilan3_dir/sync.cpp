@@ -11,6 +11,7 @@
 #include "tools/quilan3_dir/import_cups.h"
 #include "tools/quilan3_dir/import_cups_text.h"
 #include "tools/quilan3_dir/open_table.h"
+#include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {
 namespace {
@@ -116,6 +117,8 @@ std::optional<SyncOptions> sync_options(const std::vector<std::string>& args) {
     if (value) {
       if (at + 1 == args.size() || args[at + 1].empty()) return std::nullopt;
       *value = args[++at];
+    } else if (arg == "--drive-layout") {
+      options.drive_layout = true;
     } else if (arg.starts_with("--") || dir_given || arg.empty()) {
       return std::nullopt;
     } else {
@@ -123,13 +126,14 @@ std::optional<SyncOptions> sync_options(const std::vector<std::string>& args) {
       dir_given = true;
     }
   }
+  if (options.drive_layout && !dir_given) return std::nullopt;
   return options;
 }
 
 int sync_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const auto options = sync_options(args);
   if (!options) {
-    err << "usage: quilan3-dir sync [--logins FILE] [--csv DIR] [DIR]\n";
+    err << "usage: quilan3-dir sync [--drive-layout] [--logins FILE] [--csv DIR] [DIR]\n";
     return kTroubleStatus;
   }
   const char* kept = "; the old tables stay\n";
@@ -147,8 +151,14 @@ int sync_command(const std::vector<std::string>& args, std::ostream& out, std::o
   const ImportedSite site = imported_site(fetched->queues, *everyone, err);
   const SiteCsv csv = site_csv(site);
 
-  const BuildTarget target =
-      options->dir.empty() ? target_as_the_menu_finds() : target_in(options->dir);
+  std::string layout_error;
+  const BuildTarget target = options->drive_layout  ? drive_layout_in(options->dir, layout_error)
+                             : options->dir.empty() ? target_as_the_menu_finds()
+                                                    : target_in(options->dir);
+  if (target.folder.empty()) {
+    err << "quilan3-dir: " << shown(layout_error) << kept;
+    return kTroubleStatus;
+  }
   const TablePlace old_place{{target.printer_name, target.folder},
                              {target.queues_name, target.folder}};
   ListedDirectory old;
