@@ -116,10 +116,13 @@ int build_command(const std::string& printers_csv, const std::string& queues_csv
     return 1;
   }
 
-  const FolderLock lock(target.folder, lock_wait_seconds);
-  if (!lock.held()) {
-    err << "quilan3-dir: " << shown(lock.error()) << "; nothing written\n";
-    return 2;
+  std::optional<FolderLock> lock;
+  if (lock_wait_seconds != kLockHeldByCaller) {
+    lock.emplace(target.folder, lock_wait_seconds);
+    if (!lock->held()) {
+      err << "quilan3-dir: " << shown(lock->error()) << "; nothing written\n";
+      return 2;
+    }
   }
   const std::string printer_target = final_target(table_path(target.folder, target.printer_name));
   const std::string queues_target = final_target(table_path(target.folder, target.queues_name));

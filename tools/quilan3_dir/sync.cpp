@@ -8,6 +8,7 @@
 
 #include "tools/quilan3_dir/build.h"
 #include "tools/quilan3_dir/check_cups.h"
+#include "tools/quilan3_dir/folder_lock.h"
 #include "tools/quilan3_dir/import_cups.h"
 #include "tools/quilan3_dir/import_cups_text.h"
 #include "tools/quilan3_dir/open_table.h"
@@ -159,6 +160,13 @@ int sync_command(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "quilan3-dir: " << shown(layout_error) << kept;
     return kTroubleStatus;
   }
+  // The old tables are read, and the new ones put in place, under the build's lock, so
+  // that the summary tells what this sync changed.
+  const FolderLock lock(target.folder, kLockWaitSeconds);
+  if (!lock.held()) {
+    err << "quilan3-dir: " << shown(lock.error()) << kept;
+    return kTroubleStatus;
+  }
   const TablePlace old_place{{target.printer_name, target.folder},
                              {target.queues_name, target.folder}};
   ListedDirectory old;
@@ -189,7 +197,7 @@ int sync_command(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   std::ostringstream built;
   const int status =
-      build_command(printers_path, queues_path, target, kLockWaitSeconds, built, err);
+      build_command(printers_path, queues_path, target, kLockHeldByCaller, built, err);
   if (status != 0) {
     err << "quilan3-dir: sync: the tables from " << fetched->server << " were not written" << kept;
     return status;
