@@ -8,10 +8,11 @@ import subprocess
 import tempfile
 import unittest
 
-from pty_session import SOURCE, WAIT  # noqa: F401 (SOURCE sets the path)
+from pty_session import SOURCE, WAIT, as_user, give_to  # noqa: F401 (SOURCE sets the path)
 from print_server import PrintServer, Queue
 
 TOOL = os.environ.get("QUILAN3_DIR_BINARY", "")
+CHECKER = 64001  # check --cups needs no privilege: it runs as this uid
 QUEUES = [Queue("FLOOR1_LASER", "F1", "Laser, first floor"),
           Queue("FLOOR2", "F2", "Second floor", allow=["alice", "bob"])]
 
@@ -27,14 +28,18 @@ class SyncWithCups(unittest.TestCase):
         with open(self.logins, "w") as f:
             f.write("alice\nbob\ncarol\n")
 
-    def command(self, *args, env=None):
-        run = subprocess.run(list(args), capture_output=True, timeout=WAIT, cwd=self.dir,
+    def command(self, *args, env=None, prefix=()):
+        run = subprocess.run([*prefix, *args], capture_output=True, timeout=WAIT, cwd=self.dir,
                              env=dict(os.environ, TMPDIR=self.dir,
                                       **(env or self.server.env())))
         return run.returncode, run.stdout.decode(), run.stderr.decode()
 
     def tool(self, *args, env=None):
         return self.command(TOOL, *args, env=env)
+
+    def check_cups(self, *args):
+        give_to(self.dir, CHECKER)
+        return self.command(TOOL, "check", "--cups", *args, ".", prefix=as_user(CHECKER))
 
     def tables(self):
         out = {}
@@ -49,7 +54,7 @@ class SyncWithCups(unittest.TestCase):
         self.assertIn("sync: queue added: FLOOR1_LASER", out)
         self.assertIn("sync: 2 queues added, 0 dropped; 3 logins added, 0 dropped", out)
         self.assertEqual(sorted(os.listdir(self.dir)), ["printer.dbf", "queues.dbf"])
-        status, out, err = self.tool("check", "--cups", ".")
+        status, out, err = self.check_cups()
         self.assertEqual((status, err), (0, ""), out)
         self.assertIn("The tables agree with", out)
 
@@ -60,7 +65,7 @@ class SyncWithCups(unittest.TestCase):
                         ["lpadmin", "-p", "FLOOR2", "-u", "deny:bob"]):
             status, _, err = self.command(*command)
             self.assertEqual(status, 0, err)
-        status, out, err = self.tool("check", "--cups", ".")
+        status, out, err = self.check_cups()
         self.assertEqual(status, 1, err)
         for line in ["alice FLOOR1_LASER: not allowed by the server",
                      "carol FLOOR1_LASER: not allowed by the server",
@@ -70,7 +75,7 @@ class SyncWithCups(unittest.TestCase):
                      "carol FLOOR2: allowed by the server, not in the tables"]:
             self.assertIn(line + "\n", out)
         self.assertIn("differ: 3 refused by the server, 2 left out of the tables", out)
-        status, out, err = self.tool("check", "--cups", "--json", ".")
+        status, out, err = self.check_cups("--json")
         self.assertEqual(status, 1, err)
         found = json.loads(out)["differences"]
         self.assertIn({"login": "alice", "queue": "FLOOR1_LASER", "refused": True,
@@ -82,7 +87,7 @@ class SyncWithCups(unittest.TestCase):
         for line in ["queue added: FLOOR3", "line dropped: alice FLOOR1_LASER",
                      "line added: carol FLOOR3"]:
             self.assertIn("sync: " + line + "\n", out)
-        status, out, err = self.tool("check", "--cups", "--json", ".")
+        status, out, err = self.check_cups("--json")
         self.assertEqual((status, json.loads(out)["agree"]), (0, True), err)
 
     def test_the_old_tables_stay(self):
