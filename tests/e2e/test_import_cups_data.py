@@ -19,6 +19,7 @@ class ImportCupsData(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="quilan3-site-")
         self.addCleanup(shutil.rmtree, self.dir)
+        os.mkdir(os.path.join(self.dir, "site"))
         self.logins = os.path.join(self.dir, "logins")
         with open(self.logins, "w") as f:
             f.write("alice\n")
@@ -35,7 +36,6 @@ class ImportCupsData(unittest.TestCase):
             return list(csv.reader(f))[1:]
 
     def test_what_the_server_sends_is_data(self):
-        os.mkdir(os.path.join(self.dir, "site"))
         status, out, err = self.run_tool([
             printer(no_value()), printer(enum(3)), printer(boolean(True)),
             printer("ODD", enum(4), boolean(False)),
@@ -75,6 +75,12 @@ class ImportCupsData(unittest.TestCase):
         run = subprocess.run([TOOL, "build", "printers.csv", "queues.csv", "."], cwd=site,
                              capture_output=True, timeout=WAIT)
         return run.returncode, run.stdout.decode(), run.stderr.decode()
+
+    def test_a_login_gets_the_first_60_queues(self):
+        status, _, err = self.run_tool([printer("Q%02d" % n) for n in range(65)])
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.rows("printers.csv"), [["alice", "Q%02d" % n] for n in range(60)])
+        self.assertIn("login alice may use 65 queues; the menu lists the first 60", err)
 
     def test_both_files_or_neither(self):
         site = os.path.join(self.dir, "site")

@@ -84,13 +84,6 @@ bool is_open(const ServerQueue& q) {
   return !q.allow_listed || q.allowed == std::vector<std::string>{"all"};
 }
 
-// The logins that may print to a queue.
-Logins queue_logins(const ServerQueue& q, const Logins& everyone, Groups& groups) {
-  Logins logins = is_open(q) ? everyone : groups.expanded(q.allowed);
-  for (const std::string& denied : groups.expanded(q.denied)) logins.erase(denied);
-  return logins;
-}
-
 // Whether a login can stand in the table; a warning, once, when it cannot.
 bool usable_login(const std::string& login, std::set<std::string>& warned, std::ostream& err) {
   auto trouble = name_trouble(login, kLoginWidth);
@@ -168,6 +161,7 @@ ImportedSite imported_site(const std::vector<ServerQueue>& queues, const Logins&
   ImportedSite site;
   std::map<std::string, std::string> first_of_key;  // as the menu compares names
   std::set<std::string> warned;
+  std::map<std::string, std::size_t> offered;  // queues each login may use
   Groups groups(err);
   for (const ServerQueue& q : queues) {
     const std::string shown_name = server_quoted(q.name);
@@ -183,15 +177,22 @@ ImportedSite imported_site(const std::vector<ServerQueue>& queues, const Logins&
     }
     site.queues.push_back({q.name, fitted(q.name, "location", q.location, kLocationWidth, err),
                            fitted(q.name, "message", q.info, kMessageWidth, err)});
-    for (const std::string& login : queue_logins(q, everyone, groups))
-      if (usable_login(login, warned, err)) site.queues_of_login[login].push_back(q.name);
+    // A login past its 60th queue is counted, not listed: with many open queues and
+    // many people the whole list would not fit in memory.
+    const Logins denied = groups.expanded(q.denied);
+    const auto take = [&](const std::string& login) {
+      if (denied.contains(login) || !usable_login(login, warned, err)) return;
+      std::vector<std::string>& names = site.queues_of_login[login];
+      if (names.size() < static_cast<std::size_t>(kMaxQueues)) names.push_back(q.name);
+      ++offered[login];
+    };
+    const Logins listed = is_open(q) ? Logins{} : groups.expanded(q.allowed);
+    for (const std::string& login : is_open(q) ? everyone : listed) take(login);
   }
-  for (auto& [login, names] : site.queues_of_login) {
-    if (names.size() > static_cast<std::size_t>(kMaxQueues)) {
-      err << "quilan3-dir: warning: login " << login << " may use " << names.size()
+  for (const auto& [login, names] : site.queues_of_login) {
+    if (offered[login] > names.size())
+      err << "quilan3-dir: warning: login " << login << " may use " << offered[login]
           << " queues; the menu lists the first " << kMaxQueues << "\n";
-      names.resize(kMaxQueues);
-    }
     site.login_lines += names.size();
   }
   return site;
