@@ -1,4 +1,5 @@
 // quilan3-dir: checks, builds and dumps the printer directory of the menu.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -8,10 +9,12 @@
 #include "platform/terminal_text.h"
 #include "tools/quilan3_dir/build.h"
 #include "tools/quilan3_dir/check.h"
+#include "tools/quilan3_dir/check_cups.h"
 #include "tools/quilan3_dir/dump.h"
 #include "tools/quilan3_dir/import_cups.h"
 #include "tools/quilan3_dir/open_table.h"
 #include "tools/quilan3_dir/report.h"
+#include "tools/quilan3_dir/sync.h"
 #include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {
@@ -137,6 +140,11 @@ int import_cups(const CommandLine& line) {
 int main(int argc, char** argv) {
   using namespace quilan::dirtool;
   const std::vector<std::string> words(argv + 1, argv + argc);
+  // sync and check --cups read their own lines until they move onto the option reader.
+  if (!words.empty() && words[0] == "sync")
+    return sync_command({words.begin() + 1, words.end()}, std::cout, std::cerr);
+  if (!words.empty() && words[0] == "check" && std::ranges::count(words, "--cups") > 0)
+    return check_cups_command({words.begin() + 1, words.end()}, std::cout, std::cerr);
   const quilan::CommandLine line = quilan::read_command_line(kProgram, words);
   if (const auto answered =
           quilan::answer_before_running(kProgram, line, stdout, stderr, quilan::shown_on_terminal))
