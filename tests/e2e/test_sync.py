@@ -82,7 +82,7 @@ class SyncWithCups(unittest.TestCase):
                        "reason": "not allowed by the server"}, found)
         self.assertEqual(len(found), 5)
 
-        status, out, err = self.tool("sync", "--logins", self.logins, ".")
+        status, out, err = self.tool("sync", "--logins=" + self.logins, ".")
         self.assertEqual(status, 0, err)
         for line in ["queue added: FLOOR3", "line dropped: alice FLOOR1_LASER",
                      "line added: carol FLOOR3"]:
@@ -97,7 +97,7 @@ class SyncWithCups(unittest.TestCase):
         gone = {"CUPS_SERVER": os.path.join(self.server.folder, "gone.sock")}
         cases = [(["sync", "--logins", self.logins, "."], gone, 2, "the old tables stay"),
                  (["sync", "--logins", "/nonexistent", "."], None, 2, "cannot be read"),
-                 (["sync", "--csv"], None, 2, "usage"),
+                 (["sync", "--csv"], None, 2, "quilan3-dir: sync: --csv needs a directory"),
                  (["check", "--cups", "."], gone, 2, "cannot reach the print server")]
         for args, env, expected, complaint in cases:
             with self.subTest(args=args):
@@ -117,11 +117,11 @@ class SyncWithCups(unittest.TestCase):
 
     def test_drive_layout_as_the_timer_runs_it(self):
         drive = os.path.join(self.dir, "k")
-        status, _, err = self.tool("sync", "--drive-layout", "--logins", self.logins, drive)
+        status, _, err = self.tool("sync", "--drive", "--log", self.logins, drive)
         self.assertEqual(status, 0, err)
         self.assertEqual(sorted(os.listdir(os.path.join(drive, "shared", "prntr"))),
                          ["prntr.dbf", "queues.dbf"])
-        status, out, err = self.tool("check", "--cups",
+        status, out, err = self.tool("check", "--cu",
                                      env=dict(self.server.env(), QUILAN_DRIVE_K=drive))
         self.assertEqual(status, 0, out + err)
 

@@ -119,37 +119,13 @@ std::optional<ListedDirectory> listed_directory(const TablePlace& place, std::os
   return listed;
 }
 
-std::optional<CheckCupsOptions> check_cups_options(const std::vector<std::string>& args) {
-  CheckCupsOptions options;
-  bool cups = false;
-  for (const std::string& arg : args) {
-    if (arg == "--cups")
-      cups = true;
-    else if (arg == "--json")
-      options.json = true;
-    else if (arg.starts_with("--") || !options.dir.empty())
-      return std::nullopt;
-    else
-      options.dir = arg;
-  }
-  if (!cups) return std::nullopt;
-  return options;
-}
-
-int check_cups_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const auto options = check_cups_options(args);
-  if (!options) {
-    err << "usage: quilan3-dir check --cups [--json] [DIR]\n";
-    return kTroubleStatus;
-  }
-  const TablePlace place =
-      options->dir.empty() ? place_as_the_menu_finds() : place_in(options->dir);
+int check_cups_command(const TablePlace& place, bool json, std::ostream& out, std::ostream& err) {
   const auto tables = listed_directory(place, err);
   if (!tables) return kTroubleStatus;
   const auto server = fetch_server_queues(err);
   if (!server) return kTroubleStatus;
   const std::vector<Difference> found = differences(*tables, server->queues);
-  if (options->json)
+  if (json)
     print_json(found, server->server, out);
   else
     print_text(found, server->server, tables->queues_of_login.size(), tables->queues.size(), out);

@@ -5,9 +5,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "tools/quilan3_dir/table_place.h"
 
@@ -21,15 +19,9 @@ struct ListedDirectory {
 // None, said on `err`, when a table cannot be opened or read.
 std::optional<ListedDirectory> listed_directory(const TablePlace& place, std::ostream& err);
 
-struct CheckCupsOptions {
-  bool json = false;
-  std::string dir;  // empty: where the menu finds the tables
-};
-// None for arguments it does not take.
-std::optional<CheckCupsOptions> check_cups_options(const std::vector<std::string>& args);
-
-// quilan3-dir check --cups [--json] [DIR]. Exit status: 0 the tables agree with the
-// server, 1 they differ, 2 usage, a table or the server could not be read.
-int check_cups_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// quilan3-dir check --cups [--json] [DIR]: the tables of `place` against the server, as
+// JSON or as text. Exit status: 0 the tables agree with the server, 1 they differ, 2 a
+// table or the server could not be read.
+int check_cups_command(const TablePlace& place, bool json, std::ostream& out, std::ostream& err);
 
 }  // namespace quilan::dirtool

@@ -107,38 +107,9 @@ void print_changes(const ListedDirectory& old, const ImportedSite& site, std::os
 
 }  // namespace
 
-std::optional<SyncOptions> sync_options(const std::vector<std::string>& args) {
-  SyncOptions options;
-  bool dir_given = false;
-  for (std::size_t at = 0; at < args.size(); ++at) {
-    const std::string& arg = args[at];
-    std::string* value = arg == "--logins" ? &options.logins_file
-                         : arg == "--csv"  ? &options.csv_dir
-                                           : nullptr;
-    if (value) {
-      if (at + 1 == args.size() || args[at + 1].empty()) return std::nullopt;
-      *value = args[++at];
-    } else if (arg == "--drive-layout") {
-      options.drive_layout = true;
-    } else if (arg.starts_with("--") || dir_given || arg.empty()) {
-      return std::nullopt;
-    } else {
-      options.dir = arg;
-      dir_given = true;
-    }
-  }
-  if (options.drive_layout && !dir_given) return std::nullopt;
-  return options;
-}
-
-int sync_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const auto options = sync_options(args);
-  if (!options) {
-    err << "usage: quilan3-dir sync [--drive-layout] [--logins FILE] [--csv DIR] [DIR]\n";
-    return kTroubleStatus;
-  }
+int sync_command(const SyncOptions& options, std::ostream& out, std::ostream& err) {
   const char* kept = "; the old tables stay\n";
-  const auto everyone = everyone_of(options->logins_file, err);
+  const auto everyone = everyone_of(options.logins_file, err);
   if (!everyone) return kTroubleStatus;
   const auto fetched = fetch_server_queues(err);
   if (!fetched) {
@@ -153,9 +124,9 @@ int sync_command(const std::vector<std::string>& args, std::ostream& out, std::o
   const SiteCsv csv = site_csv(site);
 
   std::string layout_error;
-  const BuildTarget target = options->drive_layout  ? drive_layout_in(options->dir, layout_error)
-                             : options->dir.empty() ? target_as_the_menu_finds()
-                                                    : target_in(options->dir);
+  const BuildTarget target = options.drive_layout  ? drive_layout_in(options.dir, layout_error)
+                             : options.dir.empty() ? target_as_the_menu_finds()
+                                                   : target_in(options.dir);
   if (target.folder.empty()) {
     err << "quilan3-dir: " << shown(layout_error) << kept;
     return kTroubleStatus;
@@ -178,13 +149,13 @@ int sync_command(const std::vector<std::string>& args, std::ostream& out, std::o
 
   std::string printers_path, queues_path;
   std::optional<MemoryFile> printers_file, queues_file;
-  if (!options->csv_dir.empty()) {
-    if (const auto failed = write_site_csv(options->csv_dir, csv)) {
+  if (!options.csv_dir.empty()) {
+    if (const auto failed = write_site_csv(options.csv_dir, csv)) {
       err << "quilan3-dir: " << *failed << kept;
       return kTroubleStatus;
     }
-    printers_path = options->csv_dir + "/printers.csv";
-    queues_path = options->csv_dir + "/queues.csv";
+    printers_path = options.csv_dir + "/printers.csv";
+    queues_path = options.csv_dir + "/queues.csv";
   } else {
     printers_file.emplace("printers.csv", csv.printers);
     queues_file.emplace("queues.csv", csv.queues);

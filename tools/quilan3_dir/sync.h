@@ -2,10 +2,8 @@
 // build do, all or nothing, with a summary of what changed.
 #pragma once
 
-#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace quilan::dirtool {
 
@@ -15,12 +13,9 @@ struct SyncOptions {
   std::string dir;            // empty: where the menu finds the tables
   bool drive_layout = false;  // dir is the directory of drive K:, the tables below it
 };
-// None for arguments it does not take.
-std::optional<SyncOptions> sync_options(const std::vector<std::string>& args);
-
-// quilan3-dir sync [--drive-layout] [--logins FILE] [--csv DIR] [DIR]. Exit status: 0 the tables
-// are in step (written or already so), 1 refused (the old tables stay), 2 usage, the server or a
-// file could not be reached (the old tables stay).
-int sync_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// quilan3-dir sync [--drive-layout] [--logins FILE] [--csv CSVDIR] [DIR] (--drive-layout with
+// a dir). Exit status: 0 the tables are in step (written or already so), 1 refused (the old
+// tables stay), 2 the server or a file could not be reached (the old tables stay).
+int sync_command(const SyncOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace quilan::dirtool
