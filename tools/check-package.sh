@@ -20,9 +20,23 @@ if env -i sh -c '. /etc/profile.d/quilan3.sh && env' | grep -q '^QUILAN_'; then
   echo "check-package: /etc/profile.d/quilan3.sh sets a variable as it comes" >&2
   exit 1
 fi
-# Its files, and its own folders (those shared with other packages stay).
+# The sync units are templates on a folder: verified as the instance of /srv/printers,
+# and any complaint of systemd-analyze fails the check.
+units=$(mktemp -d)
+trap 'rm -rf "$units"; dpkg -P quilan3 >/dev/null 2>&1 || true' EXIT
+for unit in service timer; do
+  template=$(dpkg -L quilan3 | grep "/quilan3-dir-sync@\.$unit\$")
+  cp "$template" "$units/quilan3-dir-sync@srv-printers.$unit"
+done
+complaints=$(systemd-analyze verify "$units"/* 2>&1) || true
+if [ -n "$complaints" ]; then
+  echo "check-package: systemd-analyze verify: $complaints" >&2
+  exit 1
+fi
+# Its files, and its own folders (those shared with other packages stay; on a merged /usr
+# /lib is a link to a shared folder).
 files=$(dpkg -L quilan3 | while IFS= read -r f; do
-  if [ -f "$f" ] || [ -L "$f" ]; then echo "$f"; else
+  if [ -f "$f" ] || { [ -L "$f" ] && [ ! -d "$f" ]; }; then echo "$f"; else
     case $f in */quilan3 | */quilan3/*) echo "$f" ;; esac
   fi
 done)

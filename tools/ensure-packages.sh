@@ -18,8 +18,9 @@ set_fuzz="clang libclang-rt-dev"
 # The benchmarks and the menus they are measured beside.
 set_bench="dialog whiptail strace"
 set_format="clang-format"
-# The Debian package of the install, and the checks of it and of its manual pages.
-set_deb="debhelper devscripts lintian dpkg-dev fakeroot man-db"
+# The Debian package of the install, and the checks of it, of its manual pages and of its
+# systemd units (systemd-analyze only: nothing here needs systemd running).
+set_deb="debhelper devscripts lintian dpkg-dev fakeroot man-db systemd"
 
 install=yes
 if [ "$1" = --check ]; then

@@ -1,6 +1,8 @@
 """The figures of the bench scripts that sit beside this one: bench/print_bench.* (the
 print utilities against a private print server, given the build folder) and
-bench/dirtool_bench.* (the directory tool on a large site, given the tool). Each runs
+bench/dirtool_bench.* (the directory tool on a large site, given the tool) and
+bench/sync_bench.* (quilan3-dir sync against a private print server, given the build
+folder). Each runs
 from the source tree and prints its figures on standard output, one a line: a table row
 "| figure | value ... |" (a row above a |---| line names the values), or
 "figure<TAB>value", or the figure and its value apart by two blanks or more; anything
@@ -15,7 +17,8 @@ from harness import binaries
 
 # Each script by name, with the argument it takes.
 NAMES = (("print_bench", lambda build: build),
-         ("dirtool_bench", lambda build: binaries.binary(build, "quilan3-dir")))
+         ("dirtool_bench", lambda build: binaries.binary(build, "quilan3-dir")),
+         ("sync_bench", lambda build: build))
 BUDGETS = {}
 SPACED = re.compile(r"^(\S.*?)\s{2,}(\S.*)$")
 INTERPRETERS = {".py": ["/usr/bin/python3"], ".sh": ["sh"], ".bash": ["bash"]}

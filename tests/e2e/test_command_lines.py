@@ -69,6 +69,12 @@ LINES = {
         (["import-cups", "--logins"], 2, "quilan3-dir: import-cups: --logins needs a file"),
         (["import-cups", "-h", "--bogus"], 0, "Usage: quilan3-dir import-cups [OPTION]... [DIR]"),
         (["import-cups", "a", "b"], 2, "quilan3-dir: import-cups: extra operand 'b'"),
+        (["check", "--cups", "--yaml"], 2, "quilan3-dir: check: unrecognized option '--yaml'"),
+        (["sync", "--help"], 0, "Usage: quilan3-dir sync [OPTION]... [DIR]"),
+        (["sync", "--c"], 2, "quilan3-dir: sync: --csv needs a directory"),
+        (["sync", "--logins="], 2, "quilan3-dir: sync: --logins needs a file"),
+        (["sync", "--drive-layout"], 2, "quilan3-dir: sync: --drive-layout needs the directory DIR"),
+        (["sync", "a", "b"], 2, "quilan3-dir: sync: extra operand 'b'"),
     ],
     "capture": [
         (["--help"], 0, "Usage: capture /q=<queue> [<option>]..."),

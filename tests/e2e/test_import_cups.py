@@ -19,6 +19,8 @@ QUEUES = [
     Queue("ALLOW", "A1", "Only some", allow=["alice", "@" + GROUP]),
     Queue("DENY", "D1", "A description longer than the field of the table", deny=["bob"]),
     Queue("Q" * 30, "L1", "A name longer than the table's field"),
+    # 27 characters in 28 bytes, a location of code page 437 and a message that needs quotes.
+    Queue("DR\u00dcCKER" + "X" * 20, "B\u00fcro", 'Laser, "big"'),
 ]
 
 server = None
@@ -55,7 +57,7 @@ class ImportCups(unittest.TestCase):
         return run.returncode, run.stdout.decode(), run.stderr.decode()
 
     def rows(self, name):
-        with open(os.path.join(self.dir, name), newline="") as f:
+        with open(os.path.join(self.dir, name), newline="", encoding="utf-8") as f:
             return {tuple(row) for row in list(csv.reader(f))[1:]}
 
     def test_queues_with_their_logins_then_the_tables(self):
@@ -68,16 +70,18 @@ class ImportCups(unittest.TestCase):
                 self.assertEqual(status, 0, err)
                 self.assertEqual(self.rows("queues.csv"), {
                     ("OPEN", "Seco", "Laser, second floor"), ("ALLOW", "A1", "Only some"),
-                    ("DENY", "D1", "A description longer than the")})
-                expected = ({(login, "OPEN") for login in everyone}
+                    ("DENY", "D1", "A description longer than the"),
+                    (QUEUES[4].name, "B\u00fcro", 'Laser, "big"')})
+                expected = ({(login, QUEUES[4].name) for login in everyone}
+                            | {(login, "OPEN") for login in everyone}
                             | {(login, "DENY") for login in everyone - {"bob"}}
                             | {(login, "ALLOW") for login in {"alice"} | group_members(GROUP)})
                 self.assertEqual(self.rows("printers.csv"), expected)
                 self.assertIn('OPEN: location "Second floor" cut to "Seco"', err)
                 self.assertIn("DENY: message", err)
-                self.assertIn("queue " + "Q" * 30 + " left out", err)
+                self.assertIn('queue "' + "Q" * 30 + '" left out', err)
                 self.assertEqual('login "xy" left out' in err, bool(args), err)
-                self.assertIn("Wrote 3 queues", out)
+                self.assertIn("Wrote 4 queues", out)
         status, out, err = self.run_tool("build", "printers.csv", "queues.csv", ".")
         self.assertEqual(status, 0, err)
         self.assertNotIn("the message of queue", out)  # import-cups warned of it once

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tools/quilan3_dir/check.h"
 #include "tools/quilan3_dir/dbf_writer.h"
@@ -69,43 +68,6 @@ std::string final_target(const std::string& path) {
   return failed ? path : resolved.string();
 }
 
-std::optional<std::string> old_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// Puts the new queues.dbf and then the new printer.dbf in place. When printer.dbf cannot
-// be replaced after all, the old queues.dbf goes back (or the new one away, when there was
-// none), so that the folder holds the old pair; `err` says what it holds.
-bool replace_both(PendingFile& queues, const std::string& queues_target, PendingFile& printer,
-                  std::ostream& err) {
-  const auto before = old_bytes(queues_target);
-  std::optional<PendingFile> old_queues;
-  if (before) {
-    old_queues.emplace(queues_target, *before);
-    if (!old_queues->ok()) {
-      err << "quilan3-dir: " << shown(old_queues->error())
-          << "; nothing written: the old queues.dbf could not be kept to put back\n";
-      return false;
-    }
-  }
-  if (!queues.put_in_place()) {
-    err << "quilan3-dir: " << shown(queues.error()) << "; nothing written\n";
-    return false;
-  }
-  if (printer.put_in_place()) return true;
-  err << "quilan3-dir: " << shown(printer.error());
-  if (old_queues ? old_queues->put_in_place() : std::remove(queues_target.c_str()) == 0)
-    err << "; queues.dbf is as it was: the folder holds its old tables\n";
-  else
-    err << "; the old queues.dbf could not be put back: the folder holds the new queues.dbf "
-           "beside the old printer.dbf\n";
-  return false;
-}
-
 // What stops a table from being replaced in its folder, or nothing: a folder we may not
 // write, or a sticky folder whose file is another user's.
 std::optional<std::string> replacing_refused(const std::string& target) {
@@ -154,10 +116,13 @@ int build_command(const std::string& printers_csv, const std::string& queues_csv
     return 1;
   }
 
-  const FolderLock lock(target.folder, lock_wait_seconds);
-  if (!lock.held()) {
-    err << "quilan3-dir: " << shown(lock.error()) << "; nothing written\n";
-    return 2;
+  std::optional<FolderLock> lock;
+  if (lock_wait_seconds != kLockHeldByCaller) {
+    lock.emplace(target.folder, lock_wait_seconds);
+    if (!lock->held()) {
+      err << "quilan3-dir: " << shown(lock->error()) << "; nothing written\n";
+      return 2;
+    }
   }
   const std::string printer_target = final_target(table_path(target.folder, target.printer_name));
   const std::string queues_target = final_target(table_path(target.folder, target.queues_name));
@@ -195,7 +160,10 @@ int build_command(const std::string& printers_csv, const std::string& queues_csv
            "written\n";
     return 1;
   }
-  if (!replace_both(queues, queues_target, printer, err)) return 2;
+  if (const auto failed = replace_pair(queues, queues_target, printer, "tables")) {
+    err << "quilan3-dir: " << *failed << "\n";
+    return 2;
+  }
   out << "queues.dbf: " << queue_rows << " rows; printer.dbf: " << printer_rows << " rows, "
       << *filler << " of them filler rows\n";
   print_findings(report, out);

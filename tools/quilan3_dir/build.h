@@ -25,6 +25,9 @@ std::optional<std::size_t> fewest_filler_rows(const std::vector<PrinterLine>& so
 // the most it may be told.
 inline constexpr int kLockWaitSeconds = 10;
 inline constexpr int kMostLockWaitSeconds = 3600;
+// In place of a wait: the caller holds the folder's lock already (a FolderLock on
+// target.folder), for more than the build.
+inline constexpr int kLockHeldByCaller = -1;
 
 // Exit status: 0 written, 1 refused (nothing written), 2 a file could not be read or
 // written, or another build held the folder too long.

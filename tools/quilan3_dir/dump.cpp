@@ -51,16 +51,6 @@ void dump_queues(const RowImage& rows, CsvOut& out) {
   }
 }
 
-// Opens and reads a table whole; none, said on `err`, when it cannot be.
-std::optional<LoadedTable> loaded(const TableName& name, const char* what, std::ostream& err) {
-  const OpenTable table(name, err);
-  if (!table.ok()) return std::nullopt;
-  std::string error;
-  auto read = load_table(table.handle(), what, error);
-  if (!read) err << "quilan3-dir: " << error << "\n";
-  return read;
-}
-
 }  // namespace
 
 int dump_command(const TablePlace& place, DumpPart part, DumpBytes bytes, std::ostream& out,
@@ -72,13 +62,13 @@ int dump_command(const TablePlace& place, DumpPart part, DumpBytes bytes, std::o
   }
   CsvOut csv(out, bytes);
   if (part != DumpPart::queues) {
-    const auto printer = loaded(place.printer, "printer.dbf", err);
+    const auto printer = loaded_table(place.printer, "printer.dbf", err);
     if (!printer) return 2;
     dump_printers(RowImage(printer->image, sizeof(printer_rec)), csv);
   }
   if (part == DumpPart::both) csv.blank_line();
   if (part != DumpPart::printers) {
-    const auto queues = loaded(place.queues, "queues.dbf", err);
+    const auto queues = loaded_table(place.queues, "queues.dbf", err);
     if (!queues) return 2;
     dump_queues(RowImage(queues->image, sizeof(queue_rec)), csv);
   }

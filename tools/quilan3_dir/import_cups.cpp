@@ -3,14 +3,13 @@
 #include <grp.h>
 #include <pwd.h>
 
-#include <map>
-#include <optional>
-#include <set>
 #include <sstream>
 
 #include "directory/records.h"
+#include "tools/netutils/ipp_attribute.h"
 #include "tools/netutils/print_server.h"
 #include "tools/quilan3_dir/csv.h"
+#include "tools/quilan3_dir/import_cups_text.h"
 #include "tools/quilan3_dir/pending_file.h"
 #include "tools/quilan3_dir/site.h"
 
@@ -26,26 +25,10 @@ constexpr const char* kRequested[] = {"printer-name", "printer-location", "print
                                       "requesting-user-name-allowed",
                                       "requesting-user-name-denied"};
 
-struct CupsQueue {
-  std::string name, location, info;
-  std::vector<std::string> allowed, denied;  // logins and @groups
-};
-
-using Logins = std::set<std::string>;
-
-// Every queue the server has: asked without a user's name, which would leave out the
-// queues that user may not print to.
-std::optional<std::vector<CupsQueue>> server_queues(const netutils::Connection& connection) {
-  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(kRequested)), nullptr, kRequested);
-  ipp_t* response = cupsDoRequest(connection.http(), request, "/");
-  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-    ippDelete(response);
-    return std::nullopt;
-  }
-  std::vector<CupsQueue> queues;
-  CupsQueue q;
+// Every queue the response lists; a queue without a name is none.
+std::vector<ServerQueue> queues_of(ipp_t* response) {
+  std::vector<ServerQueue> queues;
+  ServerQueue q;
   const auto finish = [&] {
     if (!q.name.empty()) queues.push_back(q);
     q = {};
@@ -58,38 +41,18 @@ std::optional<std::vector<CupsQueue>> server_queues(const netutils::Connection& 
     }
     if (ippGetGroupTag(a) != IPP_TAG_PRINTER) continue;
     const std::string attribute = name;
-    std::vector<std::string> values;
-    for (int i = 0; i < ippGetCount(a); ++i) values.push_back(ippGetString(a, i, nullptr));
-    if (values.empty()) continue;
-    if (attribute == "printer-name") q.name = values[0];
-    if (attribute == "printer-location") q.location = values[0];
-    if (attribute == "printer-info") q.info = values[0];
-    if (attribute == "requesting-user-name-allowed") q.allowed = values;
-    if (attribute == "requesting-user-name-denied") q.denied = values;
+    const std::string first = netutils::ipp_text(a).value_or("");
+    if (attribute == "printer-name") q.name = first;
+    if (attribute == "printer-location") q.location = first;
+    if (attribute == "printer-info") q.info = first;
+    if (attribute == "requesting-user-name-allowed") {
+      q.allowed = netutils::ipp_texts(a);
+      q.allow_listed = true;
+    }
+    if (attribute == "requesting-user-name-denied") q.denied = netutils::ipp_texts(a);
   }
   finish();
-  ippDelete(response);
   return queues;
-}
-
-// Bytes a table field may hold: printable ASCII, anything else as "?".
-std::string table_text(const std::string& text) {
-  std::string out;
-  for (char ch : text) out += ch >= 0x20 && ch < 0x7F ? ch : '?';
-  return out;
-}
-
-// `text` cut to `width` (without the blanks the cut leaves at its end), with a warning
-// that says what was cut.
-std::string fitted(const std::string& queue, const char* what, const std::string& text,
-                   std::size_t width, std::ostream& err) {
-  const std::string clean = table_text(text);
-  if (clean.size() <= width) return clean;
-  std::string cut = clean.substr(0, width);
-  cut.erase(cut.find_last_not_of(' ') + 1);
-  err << "quilan3-dir: warning: " << queue << ": " << what << " \"" << clean << "\" cut to \""
-      << cut << "\"\n";
-  return cut;
 }
 
 // The accounts of people in the passwd database.
@@ -117,48 +80,129 @@ std::optional<Logins> group_members(const std::string& group) {
   return members;
 }
 
-// Each group's members looked up once: every lookup walks the whole passwd database,
-// which may be a directory server, and a group stands in many queues' lists.
-class Groups {
- public:
-  explicit Groups(std::ostream& err) : err_(err) {}
-
-  // A list of the server's with its @groups replaced by their members.
-  Logins expanded(const std::vector<std::string>& names) {
-    Logins out;
-    for (const std::string& name : names) {
-      if (!name.starts_with("@")) {
-        out.insert(name);
-        continue;
-      }
-      const std::string group = name.substr(1);
-      auto known = members_.find(group);
-      if (known == members_.end()) known = members_.emplace(group, group_members(group)).first;
-      if (!known->second)
-        err_ << "quilan3-dir: warning: no group " << table_text(group)
-             << " in the group database\n";
-      else
-        out.insert(known->second->begin(), known->second->end());
-    }
-    return out;
-  }
-
- private:
-  std::ostream& err_;
-  std::map<std::string, std::optional<Logins>> members_;
-};
-
-// The logins that may print to a queue.
-Logins queue_logins(const CupsQueue& q, const Logins& everyone, Groups& groups) {
-  const bool open = q.allowed.empty() || q.allowed == std::vector<std::string>{"all"};
-  Logins logins = open ? everyone : groups.expanded(q.allowed);
-  for (const std::string& denied : groups.expanded(q.denied)) logins.erase(denied);
-  return logins;
+bool is_open(const ServerQueue& q) {
+  return !q.allow_listed || q.allowed == std::vector<std::string>{"all"};
 }
 
-std::optional<Logins> file_logins(const std::string& path, std::ostream& err) {
+// Whether a login can stand in the table; a warning, once, when it cannot.
+bool usable_login(const std::string& login, std::set<std::string>& warned, std::ostream& err) {
+  auto trouble = name_trouble(login, kLoginWidth);
+  if (!trouble && login.size() < kShortestLogin)
+    trouble = "it has fewer than " + std::to_string(kShortestLogin) + " characters";
+  if (!trouble) return true;
+  if (warned.insert(login).second)
+    err << "quilan3-dir: warning: login " << server_quoted(login) << " left out: " << *trouble
+        << "\n";
+  return false;
+}
+
+// A text fitted to its field, with a warning that says what was changed.
+std::string fitted(const std::string& queue, const char* what, const std::string& text,
+                   std::size_t width, std::ostream& err) {
+  const FieldFit fit = fit_field(text, width);
+  if (fit.cut || fit.changed)
+    err << "quilan3-dir: warning: " << queue << ": " << what << " " << server_quoted(text)
+        << (fit.cut ? " cut to " : " stored as ") << server_quoted(fit.text)
+        << (fit.changed ? " (\"?\" for what code page 437 lacks)" : "") << "\n";
+  return fit.text;
+}
+
+}  // namespace
+
+std::optional<ServerQueues> fetch_server_queues(std::ostream& err) {
+  const netutils::Connection connection;
+  if (!connection.ok()) {
+    err << "quilan3-dir: " << connection.failure() << "\n";
+    return std::nullopt;
+  }
+  // Asked without a user's name, which would leave out the queues that user may not use.
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kRequested)), nullptr, kRequested);
+  ipp_t* response = cupsDoRequest(connection.http(), request, "/");
+  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    ippDelete(response);
+    err << "quilan3-dir: " << connection.server() << ": " << netutils::last_error() << "\n";
+    return std::nullopt;
+  }
+  ServerQueues fetched{connection.server(), queues_of(response)};
+  ippDelete(response);
+  return fetched;
+}
+
+Logins Groups::expanded(const std::vector<std::string>& names) {
+  Logins out;
+  for (const std::string& name : names) {
+    if (!name.starts_with("@")) {
+      out.insert(name);
+      continue;
+    }
+    const std::string group = name.substr(1);
+    auto known = members_.find(group);
+    if (known == members_.end()) known = members_.emplace(group, group_members(group)).first;
+    if (!known->second)
+      err_ << "quilan3-dir: warning: no group " << server_quoted(group)
+           << " in the group database\n";
+    else
+      out.insert(known->second->begin(), known->second->end());
+  }
+  return out;
+}
+
+Access access_of(const ServerQueue& queue, const std::string& login, Groups& groups) {
+  if (groups.expanded(queue.denied).contains(login)) return Access::denied;
+  if (!is_open(queue) && !groups.expanded(queue.allowed).contains(login))
+    return Access::not_allowed;
+  return Access::allowed;
+}
+
+ImportedSite imported_site(const std::vector<ServerQueue>& queues, const Logins& everyone,
+                           std::ostream& err) {
+  ImportedSite site;
+  std::map<std::string, std::string> first_of_key;  // as the menu compares names
+  std::set<std::string> warned;
+  std::map<std::string, std::size_t> offered;  // queues each login may use
+  Groups groups(err);
+  for (const ServerQueue& q : queues) {
+    const std::string shown_name = server_quoted(q.name);
+    if (const auto trouble = name_trouble(q.name, kQueueNameWidth)) {
+      err << "quilan3-dir: warning: queue " << shown_name << " left out: " << *trouble << "\n";
+      continue;
+    }
+    const auto [kept, first] = first_of_key.emplace(name_key(q.name), q.name);
+    if (!first) {
+      err << "quilan3-dir: warning: queue " << shown_name << " left out: the menu takes it for "
+          << server_quoted(kept->second) << " (names compare without regard to case)\n";
+      continue;
+    }
+    // A message is cut to what the menu shows, so that build has no more of it to warn of.
+    site.queues.push_back({q.name, fitted(q.name, "location", q.location, kLocationWidth, err),
+                           fitted(q.name, "message", q.info, kShownMessageLength, err)});
+    // A login past its 60th queue is counted, not listed: with many open queues and
+    // many people the whole list would not fit in memory.
+    const Logins denied = groups.expanded(q.denied);
+    const auto take = [&](const std::string& login) {
+      if (denied.contains(login) || !usable_login(login, warned, err)) return;
+      std::vector<std::string>& names = site.queues_of_login[login];
+      if (names.size() < static_cast<std::size_t>(kMaxQueues)) names.push_back(q.name);
+      ++offered[login];
+    };
+    const Logins listed = is_open(q) ? Logins{} : groups.expanded(q.allowed);
+    for (const std::string& login : is_open(q) ? everyone : listed) take(login);
+  }
+  for (const auto& [login, names] : site.queues_of_login) {
+    if (offered[login] > names.size())
+      err << "quilan3-dir: warning: login " << login << " may use " << offered[login]
+          << " queues; the menu lists the first " << kMaxQueues << "\n";
+    site.login_lines += names.size();
+  }
+  return site;
+}
+
+std::optional<Logins> everyone_of(const std::string& logins_file, std::ostream& err) {
+  if (logins_file.empty()) return passwd_logins();
   std::vector<std::string> errors;
-  const std::optional<std::string> text = read_file(path, errors);
+  const std::optional<std::string> text = read_file(logins_file, errors);
   for (const std::string& e : errors) err << "quilan3-dir: " << e << "\n";
   if (!text) return std::nullopt;
   Logins logins;
@@ -171,91 +215,41 @@ std::optional<Logins> file_logins(const std::string& path, std::ostream& err) {
   return logins;
 }
 
-// Whether a login can stand in the table; a warning, once, when it cannot.
-bool usable_login(const std::string& login, std::set<std::string>& warned, std::ostream& err) {
-  if (login.size() >= kShortestLogin && login.size() <= kLoginWidth && table_text(login) == login)
-    return true;
-  if (warned.insert(login).second)
-    err << "quilan3-dir: warning: login \"" << table_text(login)
-        << "\" left out: a login has 3 to 12 printable characters\n";
-  return false;
-}
-
-struct Csv {
-  std::string printers = csv_line({"login", "queue"}),
-              queues = csv_line({"queue", "location", "message"});
-  std::size_t queue_count = 0, printer_count = 0;
-};
-
-Csv site_csv(const std::vector<CupsQueue>& queues, const Logins& everyone, std::ostream& err) {
-  Csv csv;
-  std::map<std::string, std::vector<std::string>> queues_of_login;
-  std::set<std::string> warned;
-  Groups groups(err);
-  for (const CupsQueue& q : queues) {
-    if (q.name.size() > kQueueNameWidth) {
-      err << "quilan3-dir: warning: queue " << table_text(q.name) << " left out: its name has "
-          << q.name.size() << " characters; the table holds " << kQueueNameWidth << "\n";
-      continue;
-    }
-    // A message is cut to what the menu shows, so that build has no more of it to warn of.
-    csv.queues += csv_line({q.name, fitted(q.name, "location", q.location, kLocationWidth, err),
-                            fitted(q.name, "message", q.info, kShownMessageLength, err)});
-    ++csv.queue_count;
-    for (const std::string& login : queue_logins(q, everyone, groups))
-      if (usable_login(login, warned, err)) queues_of_login[login].push_back(q.name);
-  }
-  for (auto& [login, names] : queues_of_login) {
-    if (names.size() > static_cast<std::size_t>(kMaxQueues)) {
-      err << "quilan3-dir: warning: login " << login << " may use " << names.size()
-          << " queues; the menu lists the first " << kMaxQueues << "\n";
-      names.resize(kMaxQueues);
-    }
+SiteCsv site_csv(const ImportedSite& site) {
+  SiteCsv csv{csv_line({"login", "queue"}), csv_line({"queue", "location", "message"})};
+  for (const ImportedQueue& q : site.queues)
+    csv.queues += csv_line({q.name, q.location, q.message});
+  for (const auto& [login, names] : site.queues_of_login)
     for (const std::string& name : names) csv.printers += csv_line({login, name});
-    csv.printer_count += names.size();
-  }
   return csv;
 }
 
-// Both files written in full before either replaces the old one.
-int write_site(const std::string& dir, const Csv& csv, std::ostream& err) {
-  const std::string queues_path = dir + "/queues.csv", printers_path = dir + "/printers.csv";
+std::optional<std::string> write_site_csv(const std::string& dir, const SiteCsv& csv) {
+  const std::string queues_path = dir + "/queues.csv";
   PendingFile queues(queues_path, csv.queues);
-  PendingFile printers(printers_path, csv.printers);
-  for (PendingFile* file : {&queues, &printers}) {
-    if (!file->ok() || !file->put_in_place()) {
-      err << "quilan3-dir: " << file->error() << "\n";
-      return kTroubleStatus;
-    }
-  }
-  return 0;
+  PendingFile printers(dir + "/printers.csv", csv.printers);
+  for (const PendingFile* file : {&queues, &printers})
+    if (!file->ok()) return file->error() + "; nothing written";
+  return replace_pair(queues, queues_path, printers, "files");
 }
-
-}  // namespace
 
 int import_cups_command(const std::string& logins_file, const std::string& dir, std::ostream& out,
                         std::ostream& err) {
-  const std::optional<Logins> everyone =
-      logins_file.empty() ? passwd_logins() : file_logins(logins_file, err);
+  const std::optional<Logins> everyone = everyone_of(logins_file, err);
   if (!everyone) return kTroubleStatus;
-  const netutils::Connection connection;
-  if (!connection.ok()) {
-    err << "quilan3-dir: " << connection.failure() << "\n";
-    return kTroubleStatus;
-  }
-  const auto queues = server_queues(connection);
-  if (!queues) {
-    err << "quilan3-dir: " << connection.server() << ": " << netutils::last_error() << "\n";
-    return kTroubleStatus;
-  }
-  if (queues->empty()) {
-    err << "quilan3-dir: " << connection.server() << " has no queues: nothing written\n";
+  const auto fetched = fetch_server_queues(err);
+  if (!fetched) return kTroubleStatus;
+  if (fetched->queues.empty()) {
+    err << "quilan3-dir: " << fetched->server << " has no queues: nothing written\n";
     return 1;
   }
-  const Csv csv = site_csv(*queues, *everyone, err);
-  if (const int status = write_site(dir, csv, err)) return status;
-  out << "Wrote " << csv.queue_count << " queues to " << dir << "/queues.csv and "
-      << csv.printer_count << " login lines to " << dir << "/printers.csv\n";
+  const ImportedSite site = imported_site(fetched->queues, *everyone, err);
+  if (const auto failed = write_site_csv(dir, site_csv(site))) {
+    err << "quilan3-dir: " << *failed << "\n";
+    return kTroubleStatus;
+  }
+  out << "Wrote " << site.queues.size() << " queues to " << dir << "/queues.csv and "
+      << site.login_lines << " login lines to " << dir << "/printers.csv\n";
   return 0;
 }
 

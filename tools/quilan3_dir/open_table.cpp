@@ -58,4 +58,14 @@ std::string table_path(const std::string& dir, const std::string& name) {
   return resolve_dos_path(name, dir).value_or(dir + "/" + name);
 }
 
+std::optional<LoadedTable> loaded_table(const TableName& name, const char* what,
+                                        std::ostream& err) {
+  const OpenTable table(name, err);
+  if (!table.ok()) return std::nullopt;
+  std::string error;
+  auto read = load_table(table.handle(), what, error);
+  if (!read) err << "quilan3-dir: " << error << "\n";
+  return read;
+}
+
 }  // namespace quilan::dirtool

@@ -10,6 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {
 namespace {
@@ -140,6 +144,39 @@ void remove_pending_files_on_signals() {
 std::string folder_of(const std::string& file) {
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   return folder.empty() ? std::string(1, '.') : folder.string();
+}
+
+namespace {
+
+std::optional<std::string> old_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+std::optional<std::string> replace_pair(PendingFile& first, const std::string& first_target,
+                                        PendingFile& second, const char* what) {
+  const std::string name = std::filesystem::path(first_target).filename().string();
+  const auto before = old_bytes(first_target);
+  std::optional<PendingFile> old_first;
+  if (before) {
+    old_first.emplace(first_target, *before);
+    if (!old_first->ok())
+      return cat({shown(old_first->error()), "; nothing written: the old ", shown(name),
+                  " could not be kept to put back"});
+  }
+  if (!first.put_in_place()) return shown(first.error()) + "; nothing written";
+  if (second.put_in_place()) return std::nullopt;
+  if (old_first ? old_first->put_in_place() : std::remove(first_target.c_str()) == 0)
+    return cat({shown(second.error()), "; ", shown(name),
+                " is as it was: the folder holds its old ", what});
+  return cat({shown(second.error()), "; the old ", shown(name),
+              " could not be put back: the folder holds the new one beside the old ",
+              shown(std::filesystem::path(second.target()).filename().string())});
 }
 
 }  // namespace quilan::dirtool

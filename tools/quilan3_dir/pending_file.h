@@ -3,6 +3,7 @@
 // either the old file or the new one, never part of one.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quilan::dirtool {
@@ -32,6 +33,7 @@ class PendingFile {
   const std::string& error() const { return error_; }
   const std::string& folder() const { return folder_; }
   const std::string& name() const { return name_; }  // within the folder
+  const std::string& target() const { return target_; }
 
   // Renames it to the target and flushes the folder; false with error() set otherwise.
   bool put_in_place();
@@ -40,6 +42,13 @@ class PendingFile {
   std::string target_, folder_, name_, error_;
   bool placed_ = false;
 };
+
+// Puts `first` (which replaces `first_target`) and then `second` in place. When `second`
+// cannot be replaced after all, the old first file goes back (or the new one away, when
+// there was none), so that the folder holds the old pair. None when both are in place,
+// else what went wrong and what the folder holds (`what` names the pair: "tables").
+std::optional<std::string> replace_pair(PendingFile& first, const std::string& first_target,
+                                        PendingFile& second, const char* what);
 
 // Removes the pending files that exist when one of SIGINT, SIGTERM, SIGHUP or SIGQUIT
 // arrives, then ends the process by that signal.

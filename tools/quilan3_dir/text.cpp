@@ -19,8 +19,8 @@ bool is_control_point(char32_t point) {
   return point < 0x20 || point == 0x7F;
 }
 
-// The length of the UTF-8 sequence that begins `text` (its code point in `point`), 0 when
-// the bytes are not one: overlong, surrogate, beyond U+10FFFF or cut short.
+}  // namespace
+
 std::size_t utf8_sequence(std::string_view text, char32_t& point) {
   const auto lead = static_cast<unsigned char>(text[0]);
   if (lead < 0x80) {
@@ -39,8 +39,6 @@ std::size_t utf8_sequence(std::string_view text, char32_t& point) {
   if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
   return length;
 }
-
-}  // namespace
 
 bool is_control(char byte) {
   return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
