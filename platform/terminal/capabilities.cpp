@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/terminal/key_table.h"
+#include "platform/terminal/terminfo_parameters.h"
 #include "platform/terminal_text.h"
 
 namespace quilan {
@@ -97,11 +98,25 @@ TerminalCapabilities load_capabilities(const std::string& term, int baud) {
   return caps;
 }
 
+void append_expansion(std::string& out, const std::string& capability, const Padding& padding,
+                      int p1, int p2) {
+  if (capability.empty()) return;
+  const std::size_t start = out.size();
+  if (!append_parameters(out, capability, p1, p2)) {
+    const char* s = tiparm(capability.c_str(), p1, p2);
+    if (s) out += s;
+  }
+  // Most strings have no padding mark: only those are copied again.
+  if (out.find("$<", start) == std::string::npos) return;
+  const std::string padded = apply_padding(std::string_view(out).substr(start), padding);
+  out.replace(start, std::string::npos, padded);
+}
+
 std::string expand(const TerminalCapabilities& caps, const std::string& capability, int p1,
                    int p2) {
-  if (capability.empty()) return {};
-  const char* s = tiparm(capability.c_str(), p1, p2);
-  return s ? apply_padding(s, caps.padding) : std::string();
+  std::string out;
+  append_expansion(out, capability, caps.padding, p1, p2);
+  return out;
 }
 
 }  // namespace quilan

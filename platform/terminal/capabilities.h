@@ -40,6 +40,8 @@ struct TerminalCapabilities {
 TerminalCapabilities load_capabilities(const std::string& term, int baud = 0);
 
 // A parameterised capability with its parameters filled in and its padding applied.
+void append_expansion(std::string& out, const std::string& capability, const Padding& padding,
+                      int p1, int p2 = 0);
 std::string expand(const TerminalCapabilities& caps, const std::string& capability, int p1,
                    int p2 = 0);
 

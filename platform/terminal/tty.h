@@ -13,7 +13,8 @@ namespace quilan {
 std::optional<TerminalSize> window_size(int fd);
 
 // The modes of program mode: keys one at a time, no echo, Enter as CR; Ctrl-C, Ctrl-Z
-// and Ctrl-\ still raise their signals.
+// and Ctrl-\ still raise their signals; output sent as it stands (a line feed only moves
+// down). The normal modes, their output processing with them, return for each command.
 termios program_modes(const termios& normal);
 
 // Sets the terminal's modes, across interruptions; on failure throws TerminalError with
