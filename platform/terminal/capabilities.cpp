@@ -88,6 +88,10 @@ TerminalCapabilities load_capabilities(const std::string& term, int baud) {
     caps.*s.field = apply_padding(string_cap(s.name), caps.padding,
                                   s.field == &T::clear ? std::max(1, caps.height) : 1);
   for (const auto& s : kRawStrings) caps.*s.field = string_cap(s.name);
+  for (std::size_t colour = 0; colour < caps.foregrounds.size(); ++colour)
+    append_expansion(caps.foregrounds[colour], caps.setaf, caps.padding, static_cast<int>(colour));
+  for (std::size_t colour = 0; colour < caps.backgrounds.size(); ++colour)
+    append_expansion(caps.backgrounds[colour], caps.setab, caps.padding, static_cast<int>(colour));
   for (const TerminfoKey& key : terminfo_keys()) {
     std::string bytes = string_cap(key.name);
     if (!bytes.empty()) caps.keys.emplace_back(key.name, std::move(bytes));

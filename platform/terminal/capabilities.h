@@ -3,6 +3,7 @@
 // entry of any terminal without one being attached.
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,6 +27,9 @@ struct TerminalCapabilities {
   // character set; line wrapping), rmacs among those above.
   std::string rmcup, rmir, smam;
   std::string cup, setaf, setab, csr, Ss, ech, rep, cuf, cub, cud, cuu, hpa, vpa;
+  // setaf and setab expanded, once, for each colour a style may ask for.
+  std::array<std::string, 16> foregrounds;
+  std::array<std::string, 8> backgrounds;
   int colors = 0;
   int width = 0, height = 0;  // the entry's size, for a terminal that cannot tell its own
   bool am = false, xenl = false;

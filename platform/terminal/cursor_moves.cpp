@@ -1,5 +1,7 @@
 #include "platform/terminal/cursor_moves.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 namespace quilan {
@@ -18,13 +20,87 @@ std::size_t slot(int p1, int p2) {
   return kTableSize;
 }
 
+// The characters of `value` in decimal.
+std::size_t decimal_length(int value) {
+  std::size_t length = value < 0 ? 2 : 1;
+  for (unsigned rest = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+       rest >= 10; rest /= 10)
+    ++length;
+  return length;
+}
+
 }  // namespace
 
 MeasuredCapability::MeasuredCapability(std::string capability, const Padding& padding)
-    : capability_(std::move(capability)), padding_(padding) {}
+    : capability_(std::move(capability)), padding_(padding) {
+  plain_shape_ = read_shape();
+}
+
+bool MeasuredCapability::read_shape() {
+  const std::string& s = capability_;
+  int added = 0;
+  for (std::size_t at = 0; at < s.size();) {
+    if (s.compare(at, 2, "$<") == 0) return false;  // padding: its length depends on the line
+    if (s[at] != '%' || s.compare(at, 2, "%%") == 0) {
+      if (pieces_.empty() || pieces_.back().kind != Piece::Kind::text) pieces_.push_back({});
+      pieces_.back().text += s[at];
+      ++text_length_;
+      at += s[at] == '%' ? 2 : 1;
+    } else if (s.compare(at, 2, "%i") == 0) {
+      ++added;
+      at += 2;
+    } else if (!read_parameter(at, added)) {
+      return false;
+    }
+  }
+  // Without any %p the library takes the parameters in an order of its own.
+  return std::any_of(pieces_.begin(), pieces_.end(),
+                     [](const Piece& p) { return p.kind != Piece::Kind::text; });
+}
+
+// At "%p1" or "%p2": the parameter as one character ("%c") or in decimal ("%d"), a
+// constant added or taken away first ("%{1}%-"); false for anything else.
+bool MeasuredCapability::read_parameter(std::size_t& at, int added) {
+  const std::string& s = capability_;
+  if (s.compare(at, 2, "%p") != 0 || at + 2 >= s.size() || (s[at + 2] != '1' && s[at + 2] != '2'))
+    return false;
+  Piece piece{Piece::Kind::character, {}, s[at + 2] - '1', added};
+  at += 3;
+  if (s.compare(at, 2, "%c") == 0) {
+    pieces_.push_back(piece);
+    ++text_length_;
+    at += 2;
+    return true;
+  }
+  if (s.compare(at, 2, "%{") == 0) {
+    const std::size_t close = s.find('}', at);
+    if (close == std::string::npos || close == at + 2 || close + 2 >= s.size() ||
+        s[close + 1] != '%' || (s[close + 2] != '+' && s[close + 2] != '-'))
+      return false;
+    int constant = 0;
+    for (std::size_t i = at + 2; i < close; ++i) {
+      if (s[i] < '0' || s[i] > '9') return false;
+      constant = constant * 10 + (s[i] - '0');
+    }
+    piece.added += s[close + 2] == '+' ? constant : -constant;
+    at = close + 3;
+  }
+  if (s.compare(at, 2, "%d") != 0) return false;
+  piece.kind = Piece::Kind::decimal;
+  pieces_.push_back(piece);
+  at += 2;
+  return true;
+}
 
 std::size_t MeasuredCapability::length(int p1, int p2) const {
   if (absent()) return 0;
+  if (plain_shape_) {
+    std::size_t length = text_length_;
+    for (const Piece& p : pieces_)
+      if (p.kind == Piece::Kind::decimal)
+        length += decimal_length((p.parameter == 0 ? p1 : p2) + p.added);
+    return length;
+  }
   const std::size_t at = slot(p1, p2);
   if (at < kTableSize && !lengths_.empty() && lengths_[at] != 0) return lengths_[at] - 1u;
   std::string scratch;
@@ -37,7 +113,22 @@ std::size_t MeasuredCapability::length(int p1, int p2) const {
 }
 
 void MeasuredCapability::append(std::string& out, int p1, int p2) const {
-  append_expansion(out, capability_, padding_, p1, p2);
+  if (!plain_shape_) {
+    append_expansion(out, capability_, padding_, p1, p2);
+    return;
+  }
+  for (const Piece& p : pieces_) {
+    const int value = (p.parameter == 0 ? p1 : p2) + p.added;
+    if (p.kind == Piece::Kind::text) {
+      out += p.text;
+    } else if (p.kind == Piece::Kind::character) {
+      // As the library sends it: a zero would end its string, so 0x80 stands for it.
+      out += value == 0 ? '\x80' : static_cast<char>(value);
+    } else {
+      char digits[12];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
+  }
 }
 
 CursorMoves::CursorMoves(const TerminalCapabilities& caps)
@@ -63,14 +154,19 @@ void CursorMoves::append(std::string& out, std::optional<CellPosition> from, boo
   std::optional<Move> best;
   keep_shorter(best, {Step{Step::Kind::parameterised, nullptr, &cup_, to.row - 1, to.column - 1,
                            cup_.length(to.row - 1, to.column - 1)}});
+  // The steps from the first column and from the cursor's row serve two moves each.
+  const bool from_column_one = !home_.empty() || (from && !cr_.empty());
+  const std::optional<Step> across = from_column_one ? horizontal(1, to, cells) : std::nullopt;
   if (!home_.empty())
     keep_shorter(best, {Step{Step::Kind::repeated, &home_, nullptr, 1, 0, home_.size()},
-                        vertical(1, to.row), horizontal(1, to, cells)});
-  if (from && !wrap_pending)
-    keep_shorter(best, {vertical(from->row, to.row), horizontal(from->column, to, cells)});
-  if (from && !cr_.empty())
-    keep_shorter(best, {Step{Step::Kind::repeated, &cr_, nullptr, 1, 0, cr_.size()},
-                        vertical(from->row, to.row), horizontal(1, to, cells)});
+                        vertical(1, to.row), across});
+  if (from) {
+    const std::optional<Step> down = vertical(from->row, to.row);
+    if (!wrap_pending) keep_shorter(best, {down, horizontal(from->column, to, cells)});
+    if (!cr_.empty())
+      keep_shorter(best,
+                   {Step{Step::Kind::repeated, &cr_, nullptr, 1, 0, cr_.size()}, down, across});
+  }
   for (const Step& step : best->steps) append_step(out, step, to, cells);
 }
 

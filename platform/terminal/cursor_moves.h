@@ -32,7 +32,9 @@ class CellsOnTheWay {
   virtual void append_rewrite(std::string& out, int from_column, CellPosition to) const = 0;
 };
 
-// A parameterised capability whose expansions' lengths are kept as they are asked for.
+// A parameterised capability whose expansions' lengths are known without building them:
+// worked out at once where the string is text and decimal parameters alone (most moves
+// and counts), else kept as they are first asked for.
 class MeasuredCapability {
  public:
   MeasuredCapability(std::string capability, const Padding& padding);
@@ -42,8 +44,23 @@ class MeasuredCapability {
   void append(std::string& out, int p1, int p2 = 0) const;
 
  private:
+  // A piece of the string: text, or a parameter (with what %i and constants add to it)
+  // as a character or in decimal.
+  struct Piece {
+    enum class Kind { text, character, decimal } kind = Kind::text;
+    std::string text;
+    int parameter = 0, added = 0;
+  };
+  // Whether the string is text, %%, %i and parameters shown as a character or in
+  // decimal alone; if so, its length is that of the text and of the decimals.
+  bool read_shape();
+  bool read_parameter(std::size_t& at, int added);
+
   std::string capability_;
   Padding padding_;
+  bool plain_shape_ = false;
+  std::size_t text_length_ = 0;  // of the text and characters
+  std::vector<Piece> pieces_;
   // Of each parameter pair in range, the expansion's length + 1; 0 not yet known.
   mutable std::vector<std::uint8_t> lengths_;
 };

@@ -16,6 +16,7 @@ constexpr int kCellsWorthAMove = 4;
 // the styles, a foreground from -1 to 15 with those backgrounds and three renditions.
 constexpr int kBackgrounds = 9, kForegrounds = 17;
 constexpr int kLooks = kBackgrounds * 2;
+constexpr int kNoLook = 255;
 constexpr int kStyles = kForegrounds * kBackgrounds * 8;
 
 int look_index(const TerminalStyle& s) {
@@ -65,8 +66,9 @@ FrameWriter::FrameWriter(TerminalCapabilities caps, ColourMode mode, TextEncodin
     std::int16_t& same_style = style_first[style_index(style)];
     if (same_style < 0) same_style = static_cast<std::int16_t>(b);
     style_class_[b] = static_cast<std::uint8_t>(same_style);
-    look_slot_[b] = static_cast<std::uint8_t>(look_index(style));
-    std::int16_t& same_look = look_first[look_slot_[b]];
+    const int look = look_index(style);
+    erased_look_[b] = static_cast<std::uint8_t>(erases_to(style) ? look : kNoLook);
+    std::int16_t& same_look = look_first[look];
     if (same_look < 0) same_look = static_cast<std::int16_t>(b);
     look_class_[b] = static_cast<std::uint8_t>(same_look);
   }
@@ -185,9 +187,8 @@ std::optional<Cell> FrameWriter::commonest_erasable_blank() const {
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& c = cell(column, row);
       if (!blank_[c.ch]) continue;
-      const TerminalStyle& style = styles_[c.attr];
-      if (!erases_to(style) || (larger && style.bg >= 0)) continue;
-      const int look = look_slot_[c.attr];
+      const int look = erased_look_[c.attr];
+      if (look == kNoLook || (larger && styles_[c.attr].bg >= 0)) continue;
       if (counts[look]++ == 0) first[look] = c;
     }
   // Of looks as common, the one of the lowest background, plain before reversed.
@@ -239,9 +240,14 @@ int FrameWriter::first_change(int row) const {
 void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>& written) {
   for (int column = first_change(row); column <= kColumns; ++column) {
     if (!needs(column, row, written)) continue;
+    const Cell& first = cell(column, row);
+    if (const int end = text_end(column, row, written); end > column) {
+      move_to(out, {column, row});
+      column = write_text(out, column, end, row);
+      continue;
+    }
     // The run of cells that look like this one; it is painted up to its last cell to be
     // sent, over the others between unless they are too many.
-    const Cell& first = cell(column, row);
     const bool cheap_runs = rep_takes_any_glyph_ || blank_[first.ch];
     int run_end = column, last = column;
     while (run_end < kColumns && !scrolls_if_written(run_end + 1, row) &&
@@ -253,6 +259,38 @@ void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>
     move_to(out, {column, row});
     column = paint(out, column, last, run_end, row, written);
   }
+}
+
+// The last column of the text from `column` on that is written out as it stands, in one
+// style and character set: cells to be sent, none a blank (which may be erased) and none
+// like the one before it (which may be repeated). `column` itself where there is none.
+int FrameWriter::text_end(int column, int row, const std::bitset<kCells>& written) const {
+  const Cell& first = cell(column, row);
+  if (blank_[first.ch]) return column;
+  int end = column;
+  while (end < kColumns) {
+    const Cell& next = cell(end + 1, row);
+    if (blank_[next.ch] || looks_same(next, cell(end, row)) ||
+        style_class_[next.attr] != style_class_[first.attr] ||
+        glyphs_[next.ch].alternate != glyphs_[first.ch].alternate || !needs(end + 1, row, written))
+      break;
+    ++end;
+  }
+  return end;
+}
+
+// Writes the text from `first` to `last` (see text_end); returns the last column.
+int FrameWriter::write_text(std::string& out, int first, int last, int row) {
+  const Cell& c = cell(first, row);
+  const TerminalStyle& style = styles_[c.attr];
+  const bool alternate = glyphs_[c.ch].alternate;
+  out += switch_to(style, alternate);
+  take_switch(style, alternate);
+  for (int column = first; column <= last; ++column) out += glyphs_[cell(column, row).ch].bytes;
+  std::copy_n(&c, last - first + 1, sent_.begin() + ConsoleModel::index(first, row));
+  for (int column = first; column <= last; ++column) known_[row - 1].set(column - 1);
+  advance_past(last, row);
+  return last;
 }
 
 // Paints the cells from `first` to `last` (all alike, and alike up to `run_end`) the
@@ -318,12 +356,15 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
   }
   take_switch(style, alternate);
   const int last_row = way == Way::erase_screen ? visible_rows() : row;
-  for (int r = row; r <= last_row; ++r)
-    for (int column = r == row ? first : 1; column <= (r == row ? last : kColumns); ++column) {
-      const int i = ConsoleModel::index(column, r);
-      sent_[i] = cell(column, r);
-      known_[r - 1].set(column - 1);
-    }
+  for (int r = row; r <= last_row; ++r) {
+    const int from = r == row ? first : 1, to = r == row ? last : kColumns;
+    const int i = ConsoleModel::index(from, r);
+    std::copy_n(&cell(from, r), to - from + 1, sent_.begin() + i);
+    if (from == 1 && to == kColumns)
+      known_[r - 1].set();
+    else
+      for (int column = from; column <= to; ++column) known_[r - 1].set(column - 1);
+  }
   if (way == Way::write || way == Way::repeat)
     advance_past(last, row);
   else
@@ -367,6 +408,8 @@ std::optional<bool> FrameWriter::alternate_after(const TerminalStyle& style) con
 // The bytes that set `style` and, unless it does not matter (empty), the alternate set.
 std::string FrameWriter::switch_to(const TerminalStyle& style,
                                    std::optional<bool> alternate) const {
+  // Most runs keep the renditions and the character set of the one before.
+  if (style_ == style && (!uses_alternate_ || !alternate || alternate_ == alternate)) return {};
   std::string out = style_change(style_, style, caps_);
   if (!uses_alternate_ || !alternate) return out;
   if (alternate_after(style) != alternate) out += *alternate ? caps_.smacs : caps_.rmacs;
@@ -375,7 +418,7 @@ std::string FrameWriter::switch_to(const TerminalStyle& style,
 
 // Records what switch_to's bytes have set.
 void FrameWriter::take_switch(const TerminalStyle& style, std::optional<bool> alternate) {
-  const std::optional<bool> after = alternate_after(style);
+  const std::optional<bool> after = style_ == style ? alternate_ : alternate_after(style);
   style_ = style;
   alternate_ = uses_alternate_ && alternate ? alternate : after;
 }

@@ -70,6 +70,8 @@ class FrameWriter {
   std::optional<Cell> commonest_erasable_blank() const;
   int first_change(int row) const;
   void paint_row(std::string& out, int row, const std::bitset<kCells>& written);
+  int text_end(int column, int row, const std::bitset<kCells>& written) const;
+  int write_text(std::string& out, int first, int last, int row);
   int paint(std::string& out, int first, int last, int run_end, int row,
             const std::bitset<kCells>& written);
   bool blank_below(int row, const Cell& blank, const std::bitset<kCells>& written) const;
@@ -91,8 +93,9 @@ class FrameWriter {
   MeasuredCapability ech_, rep_;
   std::array<TerminalStyle, 256> styles_;  // of each attribute
   std::array<std::uint8_t, 256> glyph_class_, style_class_, look_class_;
-  // Of each attribute, the place of its blank look (background, reverse) among kLooks.
-  std::array<std::uint8_t, 256> look_slot_;
+  // Of each attribute, the place among the blank looks (background, reverse) of the blank
+  // that erasing in its style leaves; kNoLook where erasing leaves another.
+  std::array<std::uint8_t, 256> erased_look_;
   std::array<bool, 256> blank_;
   bool uses_alternate_ = false;
   bool sgr0_ends_alternate_ = false;

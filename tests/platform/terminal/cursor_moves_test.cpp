@@ -64,6 +64,27 @@ TEST(CursorMoves, EveryMoveLandsOnItsTargetAndIsNoLongerThanTheAbsoluteOne) {
   }
 }
 
+// The lengths weighed are those of the bytes sent, whether worked out or measured.
+TEST(MeasuredCapability, KnowsTheLengthOfEachExpansion) {
+  for (const char* term : {"xterm-256color", "linux", "vt100", "screen", "rxvt"}) {
+    SCOPED_TRACE(term);
+    TerminalCapabilities caps = load_capabilities(term);
+    caps.padding.baud = 9600;  // vt100's padding marks become characters
+    for (const std::string* capability :
+         {&caps.cup, &caps.hpa, &caps.vpa, &caps.cuf, &caps.cub, &caps.ech, &caps.rep}) {
+      const MeasuredCapability measured(*capability, caps.padding);
+      for (const int p1 : {0, 1, 9, 10, 24, 79, 99, 100, 200, 300})
+        for (const int p2 : {0, 8, 9, 79, 80, 99, 127, 128, 1000}) {
+          const std::string bytes = expand(caps, *capability, p1, p2);
+          ASSERT_EQ(measured.length(p1, p2), bytes.size()) << *capability << " " << p1 << " " << p2;
+          std::string appended;
+          measured.append(appended, p1, p2);
+          ASSERT_EQ(appended, bytes);
+        }
+    }
+  }
+}
+
 TEST(CursorMoves, ChoosesTheShortestWay) {
   const TerminalCapabilities caps = load_capabilities("xterm-256color");
   const CursorMoves moves(caps);
