@@ -21,10 +21,10 @@ termios program_modes(const termios& normal) {
   termios t = normal;
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
   t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-  // The frames are sent as they are meant: no carriage return added before a line feed.
-  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
+  // The frames are sent as they are meant: no carriage return added before a line feed.
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   return t;
 }
 
