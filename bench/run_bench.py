@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """make bench: QUILAN3 beside dialog and whiptail on ADMIN's 60 queues, 80 x 25 pty,
-TERM=xterm-256color; then the figures of QUILAN3 alone. Prints one table of medians over
+TERM=xterm-256color, and beside the floor (bench/floor.cpp: only the job, the menu's own
+bytes); then the figures of QUILAN3 alone. Prints one table of medians over
 repeated runs, each with its spread (lowest-highest).
 
-    run_bench.py BUILD_DIR [--repeats N] [--idle-repeats N] [--only FAMILY,...]
+    run_bench.py BUILD_DIR [--repeats N] [--idle-repeats N] [--counted-repeats N]
+                 [--only FAMILY,...]
 """
 import argparse
 import os
@@ -12,12 +14,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import budgets, subjects, table  # noqa: E402
-from measures import (frames, idle, keys, least_stream, lookup, morning_peak,  # noqa: E402
-                      resources, scripts, writer_bytes)
+from measures import (frames, idle, instructions, keys, least_stream, lookup,  # noqa: E402
+                      morning_peak, resources, scripts, writer_bytes)
 
-# Families measured on each of the three menus, and the option giving their runs.
+# Families measured on each of the menus and the floor, and the option giving their runs.
 SIDE_BY_SIDE = (("keys", keys, "repeats"), ("frames", frames, "repeats"),
-                ("resources", resources, "repeats"), ("idle", idle, "idle_repeats"))
+                ("resources", resources, "repeats"), ("idle", idle, "idle_repeats"),
+                ("instructions", instructions, "counted_repeats"))
 # Families of QUILAN3 alone.
 ALONE = (("least", least_stream), ("writer", writer_bytes), ("lookup", lookup),
          ("peak", morning_peak), ("scripts", scripts))
@@ -39,6 +42,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--repeats", type=int, default=15)
     parser.add_argument("--idle-repeats", type=int, default=3)
+    parser.add_argument("--counted-repeats", type=int, default=3)
     parser.add_argument("--only", default="", help="comma-separated families: " + ", ".join(
         name for name, *_ in SIDE_BY_SIDE + ALONE))
     args = parser.parse_args()
@@ -46,6 +50,7 @@ def main():
     workspace = subjects.Workspace(os.path.abspath(args.build), subjects.SOURCE)
     try:
         menus = subjects.subjects(workspace)
+        menus.append(subjects.floor(workspace, menus[0]))
         result = table.Table([menu.name for menu in menus] + ["budget"])
         for name, family, repeats in SIDE_BY_SIDE:
             if not chosen or name in chosen:

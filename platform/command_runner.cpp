@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,8 +43,7 @@ std::vector<std::string> words_of(const char* line) {
   }
 }
 
-// Written as a shell writes it, where the command's own errors would have gone; only
-// calls that are safe in a child between fork and exec.
+// Written as a shell writes it, where the command's own errors would have gone.
 void report(const char* what, const char* reason) {
   const struct iovec parts[] = {{const_cast<char*>(what), std::strlen(what)},
                                 {const_cast<char*>(": "), 2},
@@ -53,51 +53,48 @@ void report(const char* what, const char* reason) {
   (void)ignored;
 }
 
-// Every handler of the program goes, before one can run in the child in its place.
-void default_signal_actions() {
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  for (int sig = 1; sig < NSIG; ++sig) {
-    struct sigaction now {};
-    if (sigaction(sig, nullptr, &now) != 0) continue;
-    const bool ignored = now.sa_handler == SIG_IGN && !(now.sa_flags & SA_SIGINFO);
-    if (!ignored || sig == SIGINT || sig == SIGQUIT || sig == SIGTSTP)
-      sigaction(sig, &dfl, nullptr);
-  }
-}
-
-// `shown` is the path as a message may show it (see terminal_text.h), made before the
-// fork: the child may only make safe calls.
-[[noreturn]] void exec_child(const char* path, const char* shown, char* const argv[]) {
-  default_signal_actions();
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  execve(path, argv, environ);
-  const int error = errno;
-  report(shown, std::strerror(error));
-  _exit(error == ENOENT ? kNotFound : kCannotRun);
-}
-
 int status_of(int wait_status) {
   if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
   return kCannotRun;
 }
 
+// The spawn's attributes: no signal blocked, and at their defaults the signals the menu
+// ignores while a command runs, whatever it was started with. Every handler goes with
+// the exec itself; a signal ignored since before the program began stays ignored.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attr_);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (const int sig : {SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&defaults, sig);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr_, &defaults);
+    posix_spawnattr_setsigmask(&attr_, &none);
+    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attr_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* get() const { return &attr_; }
+
+ private:
+  posix_spawnattr_t attr_;
+};
+
 // Starts the child with every signal held back until its process is known, so that a
-// signal meant to be passed on finds it; -1 with errno when no process could be made.
-pid_t start_child(const char* path, const char* shown, char* const argv[]) {
+// signal meant to be passed on finds it. Returns 0, or the error of the process that
+// could not be made or of the exec that failed (the spawn has then reaped the child).
+int start_child(const char* path, char* const argv[], pid_t& child) {
+  const SpawnAttributes attributes;
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
-  const pid_t child = fork();
-  if (child == 0) exec_child(path, shown, argv);
-  const int error = errno;
-  if (child > 0) running = child;
+  const int error = posix_spawn(&child, path, nullptr, attributes.get(), argv, environ);
+  if (error == 0) running = child;
   sigprocmask(SIG_SETMASK, &before, nullptr);
-  errno = error;
-  return child;
+  return error;
 }
 
 }  // namespace
@@ -121,11 +118,16 @@ int run_command_line(const char* line) {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
-  const pid_t child = start_child(program.path.c_str(), shown_path.c_str(), argv.data());
-  if (child < 0) {
-    const std::string reason = std::string("cannot start a process: ") + std::strerror(errno);
-    report(words[0].c_str(), reason.c_str());
-    return kCannotRun;
+  pid_t child = 0;
+  if (const int error = start_child(program.path.c_str(), argv.data(), child); error != 0) {
+    // No process to be had; else the exec failed, as the shell would report it.
+    if (error == EAGAIN || error == ENOMEM) {
+      const std::string reason = std::string("cannot start a process: ") + std::strerror(error);
+      report(words[0].c_str(), reason.c_str());
+      return kCannotRun;
+    }
+    report(shown_path.c_str(), std::strerror(error));
+    return error == ENOENT ? kNotFound : kCannotRun;
   }
   // The child is waited for without being reaped first: its number cannot go to another
   // process while a signal handler may still pass a signal on to it.

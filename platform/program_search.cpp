@@ -13,13 +13,14 @@ namespace quilan {
 namespace fs = std::filesystem;
 namespace {
 
-// The folder of the utilities installed with this program, found from where it runs.
-fs::path installed_utilities() {
+// The folder of the utilities installed with this program, found from where it runs:
+// looked for once, as the program starts, and not on every command.
+const std::string installed_utilities = [] {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return (self.parent_path() / QUILAN_UTILITIES_FROM_BIN).lexically_normal();
-}
+  if (error) return std::string();
+  return (self.parent_path() / QUILAN_UTILITIES_FROM_BIN).lexically_normal().string();
+}();
 
 // The folders PATH names, as a shell without PATH would search them when it is unset.
 std::string search_path() {
@@ -30,17 +31,16 @@ std::string search_path() {
   return fallback;
 }
 
-std::vector<fs::path> search_folders() {
-  std::vector<fs::path> folders;
+std::vector<std::string> search_folders() {
+  std::vector<std::string> folders;
   const std::string path = search_path();
   for (std::size_t start = 0; start <= path.size();) {
     std::size_t end = path.find(':', start);
     if (end == std::string::npos) end = path.size();
-    const std::string entry = path.substr(start, end - start);
-    if (!entry.empty() && entry[0] == '/') folders.emplace_back(entry);
+    if (end > start && path[start] == '/') folders.push_back(path.substr(start, end - start));
     start = end + 1;
   }
-  if (const fs::path own = installed_utilities(); !own.empty()) folders.push_back(own);
+  if (!installed_utilities.empty()) folders.push_back(installed_utilities);
   return folders;
 }
 
@@ -58,8 +58,8 @@ int file_error(const std::string& path) {
 FoundProgram find_program(const std::string& name) {
   if (name.find('/') != std::string::npos) return {name, file_error(name)};
   FoundProgram first_seen{name, ENOENT};
-  for (const fs::path& folder : search_folders()) {
-    const std::string path = (folder / name).string();
+  for (const std::string& folder : search_folders()) {
+    const std::string path = folder.back() == '/' ? folder + name : folder + '/' + name;
     const int error = file_error(path);
     if (error == 0) return {path, 0};
     if (error != ENOENT && error != ENOTDIR && error != EISDIR && first_seen.error == ENOENT)

@@ -15,8 +15,8 @@ set_print="cups-daemon cups-client cups-ipp-utils dbus-daemon libnss-wrapper"
 set_test="libgtest-dev python3 python3-pyte python3-dbf python3-dbfread tmux console-data"
 # The fuzzers, built with clang's libFuzzer and sanitizers.
 set_fuzz="clang libclang-rt-dev"
-# The benchmarks and the menus they are measured beside.
-set_bench="dialog whiptail strace"
+# The benchmarks, the menus they are measured beside and the instruction counter.
+set_bench="dialog whiptail strace valgrind"
 set_format="clang-format"
 # The Debian package of the install, and the checks of it, of its manual pages and of its
 # systemd units (systemd-analyze only: nothing here needs systemd running).

@@ -4,6 +4,7 @@ factor). A limit is a function of the figure's row and the whole table giving
 [(number, what it is or None, strict)], empty when the figure it needs was not measured."""
 PEERS = ("dialog", "whiptail")
 SUBJECT = "QUILAN3"
+FLOOR = "floor"
 
 
 def median(value):
@@ -34,6 +35,14 @@ def fastest_peer(strict=False):
 
 def both_peers(strict=False):
     return every(peer(PEERS[0], strict), peer(PEERS[1], strict))
+
+
+def floor(factor):
+    """At most factor times the floor program's median."""
+    def limit(row, table):
+        value = median(row.get(FLOOR))
+        return [] if value is None else [(value * factor, "%g x floor" % factor, False)]
+    return limit
 
 
 def figure(name, factor=1):

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import binaries, terminal_run
+from harness import actions, binaries, budgets, terminal_run
 
 LOGIN = "ADMIN"
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -100,3 +100,28 @@ def subjects(workspace):
         Subject("whiptail", ["whiptail", "--menu"] + peer_box + items, workspace.directory,
                 env, choose=b"\r", chooses_by_exec=False),
     ]
+
+
+def floor(workspace, menu):
+    """The floor program (bench/floor.cpp), given the bytes of the menu's first frame and
+    PgDn redraw as a run of the menu sent them, and the utility and words the menu's
+    choice of the first queue runs."""
+    run = menu.start()
+    try:
+        actions.first_frame(run)
+        actions.away_from_the_clock(run, menu)
+        first_end = len(run.chunks)
+        run.send(terminal_key("knp"))
+        last, _ = run.settle(actions.QUIET_S, since=first_end)
+    finally:
+        run.close()
+    frames = []
+    for name, chunks in (("first-frame", run.chunks[:first_end]),
+                         ("pgdn", run.chunks[first_end:(last or first_end) + 1])):
+        frames.append(os.path.join(workspace.root, name))
+        with open(frames[-1], "wb") as f:
+            f.write(b"".join(data for _, data in chunks))
+    first_queue = admin_queues(workspace.directory)[0][0]
+    utility = [os.path.join(workspace.stubs, "capture.exe"), "/q=" + first_queue]
+    return Subject(budgets.FLOOR, [binaries.binary(workspace.build, "floor")] + frames + utility,
+                   workspace.directory, workspace.env(), choose=b"b", chooses_by_exec=True)

@@ -8,8 +8,9 @@ HELP = "F1 -> help screen complete"
 # The Esc delay by default (ESCDELAY unset), and the 5 ms allowed beyond it.
 ESCAPE_LIMIT_MS = 25 + 5
 BUDGETS = {
-    CHOOSE: budgets.every(budgets.fastest_peer(), budgets.fixed(10)),
-    PAGE: budgets.every(budgets.fastest_peer(), budgets.fixed(10)),
+    # The peers only end where QUILAN3 starts a utility: the floor starts the same one.
+    CHOOSE: budgets.every(budgets.floor(1.2), budgets.fixed(10)),
+    PAGE: budgets.every(budgets.floor(1.1), budgets.fastest_peer(), budgets.fixed(10)),
     ESCAPE: budgets.fixed(ESCAPE_LIMIT_MS),
     HELP: budgets.fixed(1),
 }

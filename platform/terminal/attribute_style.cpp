@@ -14,6 +14,16 @@ bool light_background(int bg) {
   return bg == 2 || bg == 3 || bg == 6 || bg == 7;
 }
 
+// The bytes of a colour: expanded at loading where the colour is one of those kept.
+template <std::size_t N>
+void append_colour(std::string& out, const std::array<std::string, N>& kept,
+                   const std::string& capability, int colour, const TerminalCapabilities& caps) {
+  if (colour < static_cast<int>(N) && !kept[colour].empty())
+    out += kept[colour];
+  else
+    append_expansion(out, capability, caps.padding, colour);
+}
+
 }  // namespace
 
 ColourMode colour_mode(const TerminalCapabilities& caps, bool no_color) {
@@ -56,8 +66,8 @@ std::string style_change(const std::optional<TerminalStyle>& from, const Termina
   const bool reset = needs_reset(from, to);
   const TerminalStyle was = reset ? TerminalStyle{} : *from;
   std::string out = reset ? caps.sgr0 : std::string();
-  if (to.fg >= 0 && to.fg != was.fg) out += expand(caps, caps.setaf, to.fg);
-  if (to.bg >= 0 && to.bg != was.bg) out += expand(caps, caps.setab, to.bg);
+  if (to.fg >= 0 && to.fg != was.fg) append_colour(out, caps.foregrounds, caps.setaf, to.fg, caps);
+  if (to.bg >= 0 && to.bg != was.bg) append_colour(out, caps.backgrounds, caps.setab, to.bg, caps);
   if (to.bold && !was.bold) out += caps.bold;
   if (to.blink && !was.blink) out += caps.blink;
   if (to.reverse && !was.reverse) out += caps.rev;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/terminal/key_table.h"
+#include "platform/terminal/terminfo_parameters.h"
 #include "platform/terminal_text.h"
 
 namespace quilan {
@@ -87,6 +88,10 @@ TerminalCapabilities load_capabilities(const std::string& term, int baud) {
     caps.*s.field = apply_padding(string_cap(s.name), caps.padding,
                                   s.field == &T::clear ? std::max(1, caps.height) : 1);
   for (const auto& s : kRawStrings) caps.*s.field = string_cap(s.name);
+  for (std::size_t colour = 0; colour < caps.foregrounds.size(); ++colour)
+    append_expansion(caps.foregrounds[colour], caps.setaf, caps.padding, static_cast<int>(colour));
+  for (std::size_t colour = 0; colour < caps.backgrounds.size(); ++colour)
+    append_expansion(caps.backgrounds[colour], caps.setab, caps.padding, static_cast<int>(colour));
   for (const TerminfoKey& key : terminfo_keys()) {
     std::string bytes = string_cap(key.name);
     if (!bytes.empty()) caps.keys.emplace_back(key.name, std::move(bytes));
@@ -97,11 +102,25 @@ TerminalCapabilities load_capabilities(const std::string& term, int baud) {
   return caps;
 }
 
+void append_expansion(std::string& out, const std::string& capability, const Padding& padding,
+                      int p1, int p2) {
+  if (capability.empty()) return;
+  const std::size_t start = out.size();
+  if (!append_parameters(out, capability, p1, p2)) {
+    const char* s = tiparm(capability.c_str(), p1, p2);
+    if (s) out += s;
+  }
+  // Most strings have no padding mark: only those are copied again.
+  if (out.find("$<", start) == std::string::npos) return;
+  const std::string padded = apply_padding(std::string_view(out).substr(start), padding);
+  out.replace(start, std::string::npos, padded);
+}
+
 std::string expand(const TerminalCapabilities& caps, const std::string& capability, int p1,
                    int p2) {
-  if (capability.empty()) return {};
-  const char* s = tiparm(capability.c_str(), p1, p2);
-  return s ? apply_padding(s, caps.padding) : std::string();
+  std::string out;
+  append_expansion(out, capability, caps.padding, p1, p2);
+  return out;
 }
 
 }  // namespace quilan

@@ -3,6 +3,7 @@
 // entry of any terminal without one being attached.
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ struct TerminalCapabilities {
   // Saving and restoring the cursor: where a command left it, kept across what follows.
   std::string sc, rc;
   std::string cup, setaf, setab, csr, Ss, ech, rep, cuf, cub, cud, cuu, hpa, vpa;
+  // setaf and setab expanded, once, for each colour a style may ask for.
+  std::array<std::string, 16> foregrounds;
+  std::array<std::string, 8> backgrounds;
   int colors = 0;
   int width = 0, height = 0;  // the entry's size, for a terminal that cannot tell its own
   bool am = false, xenl = false;
@@ -42,6 +46,8 @@ struct TerminalCapabilities {
 TerminalCapabilities load_capabilities(const std::string& term, int baud = 0);
 
 // A parameterised capability with its parameters filled in and its padding applied.
+void append_expansion(std::string& out, const std::string& capability, const Padding& padding,
+                      int p1, int p2 = 0);
 std::string expand(const TerminalCapabilities& caps, const std::string& capability, int p1,
                    int p2 = 0);
 

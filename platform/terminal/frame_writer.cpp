@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -14,86 +12,70 @@ namespace {
 // them, rather than moved across: a move costs about this much.
 constexpr int kCellsWorthAMove = 4;
 
-// `s` written `count` times over.
-std::string times(const std::string& s, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += s;
-  return out;
+// The blank looks, a background from -1 (the terminal's own) to 7, plain or reversed; and
+// the styles, a foreground from -1 to 15 with those backgrounds and three renditions.
+constexpr int kBackgrounds = 9, kForegrounds = 17;
+constexpr int kLooks = kBackgrounds * 2;
+constexpr int kNoLook = 255;
+constexpr int kStyles = kForegrounds * kBackgrounds * 8;
+
+int look_index(const TerminalStyle& s) {
+  return (s.bg + 1) * 2 + (s.reverse ? 1 : 0);
 }
 
-// Takes the candidate, if there is one, where it is shorter than the best so far.
-void keep_shorter(std::string& best, const std::optional<std::string>& candidate) {
-  if (candidate && candidate->size() < best.size()) best = *candidate;
+int style_index(const TerminalStyle& s) {
+  return ((s.fg + 1) * kBackgrounds + s.bg + 1) * 8 + (s.bold ? 4 : 0) + (s.blink ? 2 : 0) +
+         (s.reverse ? 1 : 0);
 }
 
-// The same where there may be no best yet.
-void keep_shorter(std::optional<std::string>& best, const std::optional<std::string>& candidate) {
-  if (candidate && (!best || candidate->size() < best->size())) best = candidate;
-}
-
-// The parts one after another; none where one of them is impossible.
-std::optional<std::string> joined(std::initializer_list<std::optional<std::string>> parts) {
-  std::string out;
-  for (const auto& part : parts) {
-    if (!part) return std::nullopt;
-    out += *part;
-  }
-  return out;
-}
-
-// `s` repeated, where that is shorter than the best so far (and s is not empty).
-std::optional<std::string> times_if_shorter(const std::string& s, int count,
-                                            const std::optional<std::string>& best) {
-  if (s.empty() || (best && s.size() * static_cast<std::size_t>(count) >= best->size()))
-    return std::nullopt;
-  return times(s, count);
-}
-
-// A capability the terminal has, or none where it lacks it.
-std::optional<std::string> present(const std::string& s) {
-  return s.empty() ? std::nullopt : std::optional<std::string>(s);
+// A glyph's place in an open-addressed table of twice the bytes' count.
+constexpr std::size_t kGlyphSlots = 512;
+std::size_t glyph_hash(const Glyph& g) {
+  std::size_t h = g.alternate ? 0x9E37u : 0x811Cu;
+  for (const char ch : g.bytes) h = (h ^ static_cast<unsigned char>(ch)) * 0x01000193u;
+  return h ^ (h >> 9);
 }
 
 }  // namespace
 
 FrameWriter::FrameWriter(TerminalCapabilities caps, ColourMode mode, TextEncoding encoding)
-    : caps_(std::move(caps)), mode_(mode), glyphs_(glyph_table(caps_, encoding)) {
+    : caps_(std::move(caps)),
+      mode_(mode),
+      glyphs_(glyph_table(caps_, encoding)),
+      moves_(caps_),
+      ech_(caps_.ech, caps_.padding),
+      rep_(caps_.rep, caps_.padding) {
   uses_alternate_ =
       std::any_of(glyphs_.begin(), glyphs_.end(), [](const Glyph& g) { return g.alternate; });
   // Cells look alike when their glyphs are alike and their styles (a blank's look) are:
   // each as the first byte or attribute that has it, so that comparing is cheap.
-  std::map<std::pair<std::string, bool>, std::uint8_t> glyph_first;
-  std::map<std::tuple<int, int, bool, bool, bool>, std::uint8_t> style_first;
-  std::map<std::pair<int, bool>, std::uint8_t> look_first;
+  std::array<std::int16_t, kGlyphSlots> glyph_first;
+  std::array<std::int16_t, kStyles> style_first;
+  std::array<std::int16_t, kLooks> look_first;
+  glyph_first.fill(-1);
+  style_first.fill(-1);
+  look_first.fill(-1);
   for (int b = 0; b < 256; ++b) {
-    const auto byte = static_cast<std::uint8_t>(b);
     const Glyph& g = glyphs_[b];
-    glyph_class_[b] = glyph_first.try_emplace({g.bytes, g.alternate}, byte).first->second;
+    std::size_t at = glyph_hash(g) % kGlyphSlots;
+    while (glyph_first[at] >= 0 && !(glyphs_[glyph_first[at]] == g)) at = (at + 1) % kGlyphSlots;
+    if (glyph_first[at] < 0) glyph_first[at] = static_cast<std::int16_t>(b);
+    glyph_class_[b] = static_cast<std::uint8_t>(glyph_first[at]);
     blank_[b] = is_blank(g);
-    const TerminalStyle style = styles_[b] = style_of(byte, mode_);
-    style_class_[b] =
-        style_first.try_emplace({style.fg, style.bg, style.bold, style.blink, style.reverse}, byte)
-            .first->second;
-    look_class_[b] = look_first.try_emplace({style.bg, style.reverse}, byte).first->second;
+    const TerminalStyle style = styles_[b] = style_of(static_cast<std::uint8_t>(b), mode_);
+    std::int16_t& same_style = style_first[style_index(style)];
+    if (same_style < 0) same_style = static_cast<std::int16_t>(b);
+    style_class_[b] = static_cast<std::uint8_t>(same_style);
+    const int look = look_index(style);
+    erased_look_[b] = static_cast<std::uint8_t>(erases_to(style) ? look : kNoLook);
+    std::int16_t& same_look = look_first[look];
+    if (same_look < 0) same_look = static_cast<std::int16_t>(b);
+    look_class_[b] = static_cast<std::uint8_t>(same_look);
   }
   sgr0_ends_alternate_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos;
   // A repeat that starts with the character itself can follow any glyph, UTF-8 ones too.
   const std::string x = expand(caps_, caps_.rep, 'x', 3), y = expand(caps_, caps_.rep, 'y', 3);
   rep_takes_any_glyph_ = !x.empty() && x[0] == 'x' && y == 'y' + x.substr(1);
-}
-
-// Filled in once for each capability and parameters: a frame asks for the same moves,
-// colours and counts many times over. `capability` is one of caps_'s strings, known by
-// its place in them, which a copy of the writer keeps.
-const std::string& FrameWriter::parameterised(const std::string& capability, int p1, int p2) const {
-  const auto field =
-      reinterpret_cast<const char*>(&capability) - reinterpret_cast<const char*>(&caps_);
-  const std::uint64_t key = static_cast<std::uint64_t>(field) << 32 |
-                            static_cast<std::uint64_t>(p1 & 0xFFFF) << 16 |
-                            static_cast<std::uint64_t>(p2 & 0xFFFF);
-  const auto found = expansions_.find(key);
-  if (found != expansions_.end()) return found->second;
-  return expansions_.emplace(key, expand(caps_, capability, p1, p2)).first->second;
 }
 
 void FrameWriter::resize(TerminalSize size) {
@@ -199,21 +181,23 @@ std::string FrameWriter::frame(ConsoleModel& model) {
 // than the console, only the terminal's own blank, which the cells around it keep.
 std::optional<Cell> FrameWriter::commonest_erasable_blank() const {
   const bool larger = size_.columns > kColumns || size_.rows > kRows;
-  std::map<std::pair<int, bool>, std::pair<int, Cell>> counts;
+  std::array<int, kLooks> counts{};
+  std::array<Cell, kLooks> first{};
   for (int row = 1; row <= visible_rows(); ++row)
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& c = cell(column, row);
-      const TerminalStyle style = styles_[c.attr];
-      if (!blank_[c.ch] || !erases_to(style) || (larger && style.bg >= 0)) continue;
-      auto& entry = counts[{style.bg, style.reverse}];
-      if (entry.first++ == 0) entry.second = c;
+      if (!blank_[c.ch]) continue;
+      const int look = erased_look_[c.attr];
+      if (look == kNoLook || (larger && styles_[c.attr].bg >= 0)) continue;
+      if (counts[look]++ == 0) first[look] = c;
     }
+  // Of looks as common, the one of the lowest background, plain before reversed.
   std::optional<Cell> best;
   int most = 0;
-  for (const auto& [look, entry] : counts)
-    if (entry.first > most) {
-      most = entry.first;
-      best = entry.second;
+  for (int look = 0; look < kLooks; ++look)
+    if (counts[look] > most) {
+      most = counts[look];
+      best = first[look];
     }
   return best;
 }
@@ -256,9 +240,14 @@ int FrameWriter::first_change(int row) const {
 void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>& written) {
   for (int column = first_change(row); column <= kColumns; ++column) {
     if (!needs(column, row, written)) continue;
+    const Cell& first = cell(column, row);
+    if (const int end = text_end(column, row, written); end > column) {
+      move_to(out, {column, row});
+      column = write_text(out, column, end, row);
+      continue;
+    }
     // The run of cells that look like this one; it is painted up to its last cell to be
     // sent, over the others between unless they are too many.
-    const Cell& first = cell(column, row);
     const bool cheap_runs = rep_takes_any_glyph_ || blank_[first.ch];
     int run_end = column, last = column;
     while (run_end < kColumns && !scrolls_if_written(run_end + 1, row) &&
@@ -270,6 +259,38 @@ void FrameWriter::paint_row(std::string& out, int row, const std::bitset<kCells>
     move_to(out, {column, row});
     column = paint(out, column, last, run_end, row, written);
   }
+}
+
+// The last column of the text from `column` on that is written out as it stands, in one
+// style and character set: cells to be sent, none a blank (which may be erased) and none
+// like the one before it (which may be repeated). `column` itself where there is none.
+int FrameWriter::text_end(int column, int row, const std::bitset<kCells>& written) const {
+  const Cell& first = cell(column, row);
+  if (blank_[first.ch]) return column;
+  int end = column;
+  while (end < kColumns) {
+    const Cell& next = cell(end + 1, row);
+    if (blank_[next.ch] || looks_same(next, cell(end, row)) ||
+        style_class_[next.attr] != style_class_[first.attr] ||
+        glyphs_[next.ch].alternate != glyphs_[first.ch].alternate || !needs(end + 1, row, written))
+      break;
+    ++end;
+  }
+  return end;
+}
+
+// Writes the text from `first` to `last` (see text_end); returns the last column.
+int FrameWriter::write_text(std::string& out, int first, int last, int row) {
+  const Cell& c = cell(first, row);
+  const TerminalStyle& style = styles_[c.attr];
+  const bool alternate = glyphs_[c.ch].alternate;
+  out += switch_to(style, alternate);
+  take_switch(style, alternate);
+  for (int column = first; column <= last; ++column) out += glyphs_[cell(column, row).ch].bytes;
+  std::copy_n(&c, last - first + 1, sent_.begin() + ConsoleModel::index(first, row));
+  for (int column = first; column <= last; ++column) known_[row - 1].set(column - 1);
+  advance_past(last, row);
+  return last;
 }
 
 // Paints the cells from `first` to `last` (all alike, and alike up to `run_end`) the
@@ -284,39 +305,67 @@ int FrameWriter::paint(std::string& out, int first, int last, int run_end, int r
   const std::optional<bool> alternate =
       blank_[c.ch] ? std::optional<bool>() : std::optional<bool>(glyph.alternate);
   const std::string change = switch_to(style, alternate);
-  std::string best = change + times(glyph.bytes, count);
-  enum class Way { write, erase_chars, erase_line, erase_screen } way = Way::write;
-  if (rep_takes_any_glyph_ && count > 1)
-    keep_shorter(best, change + glyph.bytes + parameterised(caps_.rep, 'x', count).substr(1));
+  // The ways are weighed by their lengths; only the shortest is then written out.
+  enum class Way { write, repeat, erase_chars, erase_line, erase_screen } way = Way::write;
+  std::size_t best = glyph.bytes.size() * static_cast<std::size_t>(count);
+  if (rep_takes_any_glyph_ && count > 1) {
+    const std::size_t repeat = glyph.bytes.size() + rep_.length('x', count) - 1;
+    if (repeat < best) {
+      best = repeat;
+      way = Way::repeat;
+    }
+  }
   if (blank_[c.ch] && erases_to(style)) {
     // Erasing leaves the cursor where it was: the move on costs about a cuf.
-    const std::string& ech = parameterised(caps_.ech, count);
-    const std::size_t on = last < kColumns ? parameterised(caps_.cuf, count).size() : 0;
-    if (!ech.empty() && change.size() + ech.size() + on < best.size()) {
-      best = change + ech;
+    const std::size_t ech = ech_.length(count);
+    const std::size_t on = last < kColumns ? moves_.cuf_length(count) : 0;
+    if (ech > 0 && ech + on < best) {
+      best = ech;
       way = Way::erase_chars;
     }
     if (!caps_.el.empty() && run_end == kColumns && size_.columns == kColumns &&
-        change.size() + caps_.el.size() <= best.size()) {
-      best = change + caps_.el;
+        caps_.el.size() <= best) {
       way = Way::erase_line;
       last = kColumns;
     }
-    if (way == Way::erase_line && blank_below(row, c, written)) {
-      best = change + caps_.ed;
-      way = Way::erase_screen;
-    }
+    if (way == Way::erase_line && blank_below(row, c, written)) way = Way::erase_screen;
   }
-  out += best;
+  out += change;
+  switch (way) {
+    case Way::write:
+      for (int i = 0; i < count; ++i) out += glyph.bytes;
+      break;
+    case Way::repeat: {
+      // The repeat's expansion begins with the character it was given, which the glyph
+      // takes the place of.
+      out += glyph.bytes;
+      const std::size_t at = out.size();
+      rep_.append(out, 'x', count);
+      out.erase(at, 1);
+      break;
+    }
+    case Way::erase_chars:
+      ech_.append(out, count);
+      break;
+    case Way::erase_line:
+      out += caps_.el;
+      break;
+    case Way::erase_screen:
+      out += caps_.ed;
+      break;
+  }
   take_switch(style, alternate);
   const int last_row = way == Way::erase_screen ? visible_rows() : row;
-  for (int r = row; r <= last_row; ++r)
-    for (int column = r == row ? first : 1; column <= (r == row ? last : kColumns); ++column) {
-      const int i = ConsoleModel::index(column, r);
-      sent_[i] = cell(column, r);
-      known_[r - 1].set(column - 1);
-    }
-  if (way == Way::write)
+  for (int r = row; r <= last_row; ++r) {
+    const int from = r == row ? first : 1, to = r == row ? last : kColumns;
+    const int i = ConsoleModel::index(from, r);
+    std::copy_n(&cell(from, r), to - from + 1, sent_.begin() + i);
+    if (from == 1 && to == kColumns)
+      known_[r - 1].set();
+    else
+      for (int column = from; column <= to; ++column) known_[r - 1].set(column - 1);
+  }
+  if (way == Way::write || way == Way::repeat)
     advance_past(last, row);
   else
     cursor_ = Position{first, row};
@@ -359,6 +408,8 @@ std::optional<bool> FrameWriter::alternate_after(const TerminalStyle& style) con
 // The bytes that set `style` and, unless it does not matter (empty), the alternate set.
 std::string FrameWriter::switch_to(const TerminalStyle& style,
                                    std::optional<bool> alternate) const {
+  // Most runs keep the renditions and the character set of the one before.
+  if (style_ == style && (!uses_alternate_ || !alternate || alternate_ == alternate)) return {};
   std::string out = style_change(style_, style, caps_);
   if (!uses_alternate_ || !alternate) return out;
   if (alternate_after(style) != alternate) out += *alternate ? caps_.smacs : caps_.rmacs;
@@ -367,7 +418,7 @@ std::string FrameWriter::switch_to(const TerminalStyle& style,
 
 // Records what switch_to's bytes have set.
 void FrameWriter::take_switch(const TerminalStyle& style, std::optional<bool> alternate) {
-  const std::optional<bool> after = alternate_after(style);
+  const std::optional<bool> after = style_ == style ? alternate_ : alternate_after(style);
   style_ = style;
   alternate_ = uses_alternate_ && alternate ? alternate : after;
 }
@@ -387,78 +438,37 @@ void FrameWriter::advance_past(int last, int row) {
 // Sends the cheapest move to `to`, unless the cursor is there.
 void FrameWriter::move_to(std::string& out, Position to) {
   if (cursor_ == to) return;
-  out += cheapest_move(to);
+  moves_.append(out, cursor_, cursor_ && wrap_pending(*cursor_), to, OnTheWay(*this));
   cursor_ = to;
 }
 
-// The shortest of: the absolute move; home, or a carriage return, or nothing, then the
-// moves down or up and right or left (or over the cells between, written again).
-std::string FrameWriter::cheapest_move(Position to) const {
-  std::string best = parameterised(caps_.cup, to.row - 1, to.column - 1);
-  keep_shorter(best, joined({present(caps_.home), vertical(1, to.row, true), horizontal(1, to)}));
-  if (!cursor_) return best;
-  const Position from = *cursor_;
-  if (!wrap_pending(from))
-    keep_shorter(
-        best, joined({vertical(from.row, to.row, from.column == 1), horizontal(from.column, to)}));
-  keep_shorter(best,
-               joined({present(caps_.cr), vertical(from.row, to.row, true), horizontal(1, to)}));
-  return best;
+// Whether the cell can be written again as it stands on the way to another: the terminal
+// shows it so, and the current style and character set fit it.
+bool FrameWriter::rewritable(int column, int row) const {
+  const Cell& c = cell(column, row);
+  if (!known(column, row) || !looks_same(sent_[ConsoleModel::index(column, row)], c)) return false;
+  const TerminalStyle& style = styles_[c.attr];
+  return blank_[c.ch]
+             ? blank_look(style) == blank_look(*style_)
+             : style == *style_ && (!uses_alternate_ || alternate_ == glyphs_[c.ch].alternate);
 }
 
-// A line feed also returns the carriage where the terminal's output modes add one, so it
-// moves down only from the first column.
-std::optional<std::string> FrameWriter::vertical(int from_row, int to_row,
-                                                 bool at_column_one) const {
-  const int rows = to_row - from_row;
-  if (rows == 0) return std::string();
-  std::optional<std::string> best = present(parameterised(caps_.vpa, to_row - 1));
-  if (rows > 0) {
-    keep_shorter(best, present(parameterised(caps_.cud, rows)));
-    if (!caps_.cud1.empty() && (caps_.cud1 != "\n" || at_column_one))
-      keep_shorter(best, times_if_shorter(caps_.cud1, rows, best));
-  } else {
-    keep_shorter(best, present(parameterised(caps_.cuu, -rows)));
-    keep_shorter(best, times_if_shorter(caps_.cuu1, -rows, best));
-  }
-  return best;
-}
-
-// The cheapest move along the row: hpa, cuf/cub, cuf1/cub1 repeated, or the cells between.
-std::optional<std::string> FrameWriter::horizontal(int from_column, Position to) const {
-  const int columns = to.column - from_column;
-  if (columns == 0) return std::string();
-  std::optional<std::string> best = present(parameterised(caps_.hpa, to.column - 1));
-  if (columns > 0) {
-    keep_shorter(best, present(parameterised(caps_.cuf, columns)));
-    keep_shorter(best, times_if_shorter(caps_.cuf1, columns, best));
-    keep_shorter(best, rewritten(from_column, to, best ? best->size() : std::string::npos));
-  } else {
-    keep_shorter(best, present(parameterised(caps_.cub, -columns)));
-    keep_shorter(best, times_if_shorter(caps_.cub1, -columns, best));
-  }
-  return best;
-}
-
-// The cells from `from_column` up to the target written again as they stand, where the
-// terminal shows them so and the current style and character set fit them all.
-std::optional<std::string> FrameWriter::rewritten(int from_column, Position to,
-                                                  std::size_t limit) const {
-  if (!style_ || from_column > kColumns) return std::nullopt;
-  std::string out;
+std::optional<std::size_t> FrameWriter::OnTheWay::rewrite_length(int from_column, CellPosition to,
+                                                                 std::size_t limit) const {
+  if (!writer_.style_ || from_column > kColumns) return std::nullopt;
+  std::size_t length = 0;
   for (int column = from_column; column < to.column; ++column) {
-    const int i = ConsoleModel::index(column, to.row);
-    const Cell& c = cell(column, to.row);
-    const Glyph& glyph = glyphs_[c.ch];
-    const TerminalStyle style = styles_[c.attr];
-    const bool fits = blank_[c.ch]
-                          ? blank_look(style) == blank_look(*style_)
-                          : style == *style_ && (!uses_alternate_ || alternate_ == glyph.alternate);
-    out += glyph.bytes;
-    if (!known(column, to.row) || !looks_same(sent_[i], c) || !fits || out.size() >= limit)
-      return std::nullopt;
+    if (!writer_.rewritable(column, to.row)) return std::nullopt;
+    length += writer_.glyphs_[writer_.cell(column, to.row).ch].bytes.size();
+    if (length >= limit) return std::nullopt;
   }
-  return out;
+  return length;
+}
+
+void FrameWriter::OnTheWay::append_rewrite(std::string& out, int from_column,
+                                           CellPosition to) const {
+  for (int column = from_column; column < to.column; ++column)
+    out += writer_.glyphs_[writer_.cell(column, to.row).ch].bytes;
 }
 
 }  // namespace quilan

@@ -7,11 +7,11 @@
 #include <bitset>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "platform/console_model.h"
 #include "platform/terminal/attribute_style.h"
 #include "platform/terminal/capabilities.h"
+#include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/glyph_table.h"
 
 namespace quilan {
@@ -46,9 +46,17 @@ class FrameWriter {
  private:
   // Column kColumns + 1 is past the console's last column: on a terminal of its width
   // with delayed wrap, the cursor is still on the last column, a wrap pending.
-  struct Position {
-    int column, row;
-    friend bool operator==(const Position&, const Position&) = default;
+  using Position = CellPosition;
+  // The cells on the cursor's way, for the move search.
+  class OnTheWay : public CellsOnTheWay {
+   public:
+    explicit OnTheWay(const FrameWriter& writer) : writer_(writer) {}
+    std::optional<std::size_t> rewrite_length(int from_column, CellPosition to,
+                                              std::size_t limit) const override;
+    void append_rewrite(std::string& out, int from_column, CellPosition to) const override;
+
+   private:
+    const FrameWriter& writer_;
   };
   const Cell& cell(int column, int row) const;
   bool known(int column, int row) const { return known_[row - 1][column - 1]; }
@@ -62,6 +70,8 @@ class FrameWriter {
   std::optional<Cell> commonest_erasable_blank() const;
   int first_change(int row) const;
   void paint_row(std::string& out, int row, const std::bitset<kCells>& written);
+  int text_end(int column, int row, const std::bitset<kCells>& written) const;
+  int write_text(std::string& out, int first, int last, int row);
   int paint(std::string& out, int first, int last, int run_end, int row,
             const std::bitset<kCells>& written);
   bool blank_below(int row, const Cell& blank, const std::bitset<kCells>& written) const;
@@ -72,19 +82,20 @@ class FrameWriter {
   void advance_past(int last, int row);
 
   void move_to(std::string& out, Position to);
-  std::string cheapest_move(Position to) const;
-  std::optional<std::string> vertical(int from_row, int to_row, bool at_column_one) const;
-  std::optional<std::string> horizontal(int from_column, Position to) const;
-  std::optional<std::string> rewritten(int from_column, Position to, std::size_t limit) const;
+  bool rewritable(int column, int row) const;
   void forget_terminal_state();
-  const std::string& parameterised(const std::string& capability, int p1, int p2 = 0) const;
 
   TerminalCapabilities caps_;
   ColourMode mode_;
   TerminalSize size_;
   GlyphTable glyphs_;
+  CursorMoves moves_;
+  MeasuredCapability ech_, rep_;
   std::array<TerminalStyle, 256> styles_;  // of each attribute
   std::array<std::uint8_t, 256> glyph_class_, style_class_, look_class_;
+  // Of each attribute, the place among the blank looks (background, reverse) of the blank
+  // that erasing in its style leaves; kNoLook where erasing leaves another.
+  std::array<std::uint8_t, 256> erased_look_;
   std::array<bool, 256> blank_;
   bool uses_alternate_ = false;
   bool sgr0_ends_alternate_ = false;
@@ -100,7 +111,6 @@ class FrameWriter {
   std::optional<TerminalStyle> style_;
   std::optional<bool> alternate_;
   bool alternate_enabled_ = false;  // enacs sent
-  mutable std::unordered_map<std::uint64_t, std::string> expansions_;
 };
 
 }  // namespace quilan

@@ -23,6 +23,8 @@ termios program_modes(const termios& normal) {
   t.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR | IXON | ISTRIP);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
+  // The frames are sent as they are meant: no carriage return added before a line feed.
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   return t;
 }
 

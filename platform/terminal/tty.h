@@ -14,8 +14,10 @@ namespace quilan {
 std::optional<TerminalSize> window_size(int fd);
 
 // The modes of program mode: keys one at a time, no echo; Ctrl-C, Ctrl-Z and Ctrl-\ still
-// raise their signals. CR typed is mapped to NL where the normal modes map it, so
-// that an Enter typed ahead for a program that reads lines ends its line there.
+// raise their signals. CR typed is mapped to NL where the normal modes map it, so that an
+// Enter typed ahead for a program that reads lines ends its line there. Output goes as it
+// stands (a line feed only moves down); the normal modes, their output processing with
+// them, return for each command.
 termios program_modes(const termios& normal);
 
 // The bytes the terminal has received that no one has read yet.

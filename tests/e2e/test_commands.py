@@ -130,6 +130,32 @@ class Commands(SessionTest):
                     self.assertEqual(s.wait_exit(), 0, s.dump())
                     self.assertEqual(stty_state(s.slave), s.stty_before)
 
+    def test_frames_go_out_as_sent_and_a_utility_gets_the_output_processing(self):
+        folder = self.utilities()
+        folder.add("capture.exe", "#!/bin/sh\nstty -a > {log}\nprintf 'one\\ntwo\\n'\n")
+        s = self.session(user="ADMIN", path_first=folder.path)
+        s.wait_for_menu()
+        s.settle()
+        first_page = s.text(6)
+        s.send(s.key("knp"))
+        s.wait_for(lambda s: s.text(6) != first_page, "the second page")
+        s.settle()
+        # The terminal adds nothing to the frames: no carriage return before a line feed.
+        self.assertNotIn(b"\r\r", bytes(s.raw))
+        s.send(b"2")
+        s.wait_for_text(23, "Hit any key to continue.")
+        with open(folder.log) as f:
+            modes = f.read().split()
+        self.assertIn("opost", modes)
+        self.assertIn("onlcr", modes)
+        # The utility's lines each begin at the left margin.
+        rows = [s.text(r) for r in range(1, 26)]
+        self.assertIn("two", [row.rstrip() for row in rows], s.dump())
+        s.send(b"x")
+        s.send(b"3")
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+        self.assertEqual(stty_state(s.slave), s.stty_before)
+
     def test_reports_screens_and_non_blocking_mode_are_switched_off(self):
         folder = self.utilities()
         folder.add("capture.exe", "#!/usr/bin/python3\nimport fcntl, os, sys\n"
