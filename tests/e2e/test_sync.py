@@ -8,8 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
-from pty_session import SOURCE, WAIT, as_user, give_to  # noqa: F401 (SOURCE sets the path)
-from print_server import PrintServer, Queue
+from pty_session import SOURCE, WAIT, PrintServer, as_user, give_to  # noqa: F401 (SOURCE sets the path)
+from print_server import Queue
 
 TOOL = os.environ.get("QUILAN3_DIR_BINARY", "")
 CHECKER = 64001  # check --cups needs no privilege: it runs as this uid
@@ -59,7 +59,7 @@ class SyncWithCups(unittest.TestCase):
         self.assertIn("The tables agree with", out)
 
         # The drift: the server now lets only bob use FLOOR1_LASER, and has a new queue.
-        uri = "ipp://localhost:%d/ipp/print?waitjob=false" % self.server.port
+        uri = self.server.sink_uri()
         for command in (["lpadmin", "-p", "FLOOR1_LASER", "-u", "allow:bob"],
                         ["lpadmin", "-p", "FLOOR3", "-E", "-v", uri, "-u", "allow:carol"],
                         ["lpadmin", "-p", "FLOOR2", "-u", "deny:bob"]):

@@ -388,8 +388,12 @@ class PrintServer:
             f.write(text)
         os.chmod(self.path(name), mode)
 
+    def sink_uri(self):
+        """The device URI of a queue that prints to the sink."""
+        return "ipp://%s/ipp/print?waitjob=false" % urllib.parse.quote(self.sink_socket, safe="")
+
     def printers_conf(self):
-        uri = "ipp://%s/ipp/print?waitjob=false" % urllib.parse.quote(self.sink_socket, safe="")
+        uri = self.sink_uri()
         queues = [(q, uri, "default") for q in self.queues]
         if self.backend:
             queues.append((Queue(FILE_QUEUE, "", "Capture into a file"), FILE_BACKEND + ":/",
