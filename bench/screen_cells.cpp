@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/virtual_console.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace quilan {
 namespace {
@@ -91,13 +92,16 @@ Cp437Text locale_to_cp437(std::string_view text) {
   Cp437Text out{{}, true};
   const std::string utf8 = locale_to_utf8(std::string(text), locale_codeset());
   for (std::string_view rest = utf8; !rest.empty();) {
-    const std::optional<char32_t> point = take_utf8(rest);
+    const Utf8Character c = decode_utf8(rest);
+    rest.remove_prefix(c.length);
     std::optional<std::uint8_t> byte;
-    if (point && *point < 0x80)
-      byte = static_cast<std::uint8_t>(*point);
-    else if (point && *point != kUnknownCharacter)
-      byte = cp437_byte(*point);
-    out.text += static_cast<char>(byte.value_or(*cp437_byte(kUnknownCharacter)));
+    if (c.point && *c.point < 0x80)
+      byte = static_cast<std::uint8_t>(*c.point);
+    else if (c.point && *c.point != kUnknownCharacter)
+      byte = cp437_byte(*c.point);
+    // Each byte of no character is one unknown character, as the console shows it.
+    out.text.append(c.point ? 1 : c.length,
+                    static_cast<char>(byte.value_or(*cp437_byte(kUnknownCharacter))));
     out.complete = out.complete && byte.has_value();
   }
   return out;

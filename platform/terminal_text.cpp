@@ -2,53 +2,38 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace quilan {
-namespace {
-
-// The C1 controls, U+0080 to U+009F, which a UTF-8 terminal obeys as an eight-bit one
-// obeys the bytes 0x80 to 0x9F.
-bool c1_character(std::string_view text) {
-  return text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xC2 &&
-         static_cast<unsigned char>(text[1]) < 0xA0 && static_cast<unsigned char>(text[1]) >= 0x80;
-}
-
-// The length of the UTF-8 character at the start of `text` when it is one and no C1
-// control; else 0.
-std::size_t character_length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const std::size_t length = utf8_length(byte(0));
-  if (length == 0 || length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  return c1_character(text) ? 0 : length;
-}
-
-bool control(unsigned char byte) {
-  return (byte < 0x20 && byte != '\n') || (byte >= 0x7F && byte < 0xA0);
-}
-
-}  // namespace
 
 std::string shown_on_terminal(std::string_view text) {
   std::string shown;
   for (std::size_t at = 0; at < text.size();) {
-    if (const std::size_t length = character_length(text.substr(at))) {
-      shown += text.substr(at, length);
-      at += length;
+    const Utf8Character c = decode_utf8(text.substr(at));
+    const std::string_view bytes = text.substr(at, c.length);
+    at += c.length;
+    if (c.point == U'\n' || (c.point && !is_terminal_control(*c.point))) {
+      shown += bytes;
       continue;
     }
-    const auto byte = static_cast<unsigned char>(text[at++]);
-    if (control(byte) || c1_character(text.substr(at - 1))) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      shown += escape;
-    } else {
-      shown += static_cast<char>(byte);
+    // A control character goes out escaped whole; bytes that are no UTF-8 are of an
+    // eight-bit set, where only the controls among them are.
+    for (const char ch : bytes) {
+      const auto byte = static_cast<unsigned char>(ch);
+      shown += c.point || is_terminal_control(byte) ? escaped_byte(byte) : std::string(1, ch);
     }
   }
   return shown;
+}
+
+std::string escaped_byte(unsigned char byte) {
+  char escape[5];
+  std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+  return escape;
+}
+
+bool is_terminal_control(char32_t point) {
+  return point < 0x20 || (point >= 0x7F && point < 0xA0);
 }
 
 }  // namespace quilan

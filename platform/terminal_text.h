@@ -12,4 +12,12 @@ namespace quilan {
 // eight-bit set, stay as they are.
 std::string shown_on_terminal(std::string_view text);
 
+// \xNN, the one form in which the menu's messages and the directory tool's reports show
+// a byte that must not reach the terminal as itself: exact, so the byte can be found.
+std::string escaped_byte(unsigned char byte);
+
+// A character that a terminal obeys instead of showing: the C0 controls, DEL and the C1
+// controls (which a UTF-8 terminal obeys as an eight-bit one obeys the bytes 0x80 to 0x9F).
+bool is_terminal_control(char32_t point);
+
 }  // namespace quilan

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/capabilities.h"
+#include "platform/utf8.h"
 
 namespace quilan {
 namespace {

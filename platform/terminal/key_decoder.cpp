@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace quilan {
 namespace {
@@ -193,16 +194,11 @@ KeyDecoder::Parsed KeyDecoder::parse_sequence(std::string_view p) const {
 KeyDecoder::Parsed KeyDecoder::parse_high(std::string_view p) const {
   const auto lead = static_cast<unsigned char>(p[0]);
   const Parsed meta{1, modified_key(plain_key(lead & 0x7F), kAlt)};
-  const std::size_t length = encoding_ == InputEncoding::utf8 ? utf8_length(lead) : 0;
-  if (length == 0) return meta;
-  char32_t point = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == p.size()) return {0, kNoKey};
-    const auto next = static_cast<unsigned char>(p[i]);
-    if ((next & 0xC0) != 0x80) return meta;
-    point = (point << 6) | (next & 0x3F);
-  }
-  return {length, character_key(point)};
+  if (encoding_ != InputEncoding::utf8) return meta;
+  const Utf8Character c = decode_utf8(p);
+  if (c.cut_short) return {0, kNoKey};
+  if (!c.point) return meta;
+  return {c.length, character_key(*c.point)};
 }
 
 void KeyDecoder::decode() {

@@ -131,6 +131,8 @@ TEST_F(StartUp, TheLoginIsTakenInCodePage437ForTheLookupAndTheTitle) {
       {"C.UTF-8", "J\ufffdRG", "J\xfeRG", 0},  // the unknown character itself
       {"C", "J\u00d6RG", "J\xfe\xfeRG", 0},    // no ASCII
       {"C", "J?RG", "J?RG", 1},
+      // A character broken off: a square for each byte.
+      {"C.UTF-8", "J\xe2\x82RG", "J\xfe\xfeRG", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.user);

@@ -6,8 +6,8 @@
 
 namespace quilan::netutils {
 
-// `text` with every control byte and every byte that is not part of well-formed UTF-8
-// as "?", so that nothing a server or a user sent can act on the terminal.
+// The one way the utilities show text from a server, a command line or the state file:
+// each byte of a control or of no UTF-8 character as "?", so none can act on the terminal.
 std::string printable(std::string_view text);
 
 // Prints "program: message" to standard error and returns the failure status, 1.

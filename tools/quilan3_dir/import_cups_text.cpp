@@ -1,27 +1,17 @@
 #include "tools/quilan3_dir/import_cups_text.h"
 
-#include <cstdio>
-
 #include "platform/cp437.h"
+#include "platform/terminal_text.h"
+#include "platform/utf8.h"
 #include "tools/quilan3_dir/text.h"
 
 namespace quilan::dirtool {
 namespace {
 
-bool is_control_point(char32_t point) {
-  return point < 0x20 || (point >= 0x7F && point < 0xA0);
-}
-
-void escape(std::string& out, char byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "\\x%02X", static_cast<unsigned char>(byte));
-  out += text;
-}
-
 // The code page 437 byte a character is stored as; none for a control byte, whose glyph
 // a table may not hold as text.
 std::optional<std::uint8_t> table_byte(char32_t point) {
-  if (is_control_point(point)) return std::nullopt;
+  if (is_terminal_control(point)) return std::nullopt;
   const auto byte = cp437_byte(point);
   if (!byte || is_control(static_cast<char>(*byte))) return std::nullopt;
   return byte;
@@ -32,11 +22,9 @@ std::optional<std::uint8_t> table_byte(char32_t point) {
 template <typename Each>
 void for_each_character(std::string_view text, Each each) {
   for (std::size_t at = 0; at < text.size();) {
-    char32_t point = 0;
-    std::size_t length = utf8_sequence(text.substr(at), point);
-    const bool bad = length == 0 || (point == 0 && length == 1);
-    if (length == 0) length = 1;
-    each(bad ? std::optional<char32_t>() : std::optional<char32_t>(point), text.substr(at, length));
+    const Utf8Character c = decode_utf8(text.substr(at));
+    const std::size_t length = c.point ? c.length : 1;
+    each(c.point == U'\0' ? std::nullopt : c.point, text.substr(at, length));
     at += length;
   }
 }
@@ -46,8 +34,8 @@ void for_each_character(std::string_view text, Each each) {
 std::string server_quoted(std::string_view bytes) {
   std::string out = "\"";
   for_each_character(bytes, [&](std::optional<char32_t> point, std::string_view seq) {
-    if (!point || is_control_point(*point))
-      for (char b : seq) escape(out, b);
+    if (!point || is_terminal_control(*point))
+      for (char b : seq) out += escaped_byte(static_cast<unsigned char>(b));
     else if (*point == '"' || *point == '\\')
       out += cat({"\\", seq});
     else
@@ -87,7 +75,7 @@ std::optional<std::string> name_trouble(std::string_view name, std::size_t width
     if (trouble) return;
     if (!point)
       trouble = "bytes that are not UTF-8";
-    else if (is_control_point(*point))
+    else if (is_terminal_control(*point))
       trouble = "a control character";
     else if (*point == ' ')
       trouble = "a blank";

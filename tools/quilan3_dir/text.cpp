@@ -5,40 +5,17 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/terminal_text.h"
+#include "platform/utf8.h"
 
 namespace quilan::dirtool {
 namespace {
-
-std::string hex_escape(unsigned char byte, const char* format) {
-  char text[8];
-  std::snprintf(text, sizeof text, format, byte);
-  return text;
-}
 
 bool is_control_point(char32_t point) {
   return point < 0x20 || point == 0x7F;
 }
 
 }  // namespace
-
-std::size_t utf8_sequence(std::string_view text, char32_t& point) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) {
-    point = lead;
-    return 1;
-  }
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || length > text.size() || lead > 0xF4) return 0;
-  point = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    point = point << 6 | (next & 0x3F);
-  }
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
-  return length;
-}
 
 bool is_control(char byte) {
   return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
@@ -64,7 +41,7 @@ std::string shown(std::string_view bytes) {
   for (char ch : bytes) {
     const auto byte = static_cast<unsigned char>(ch);
     if (is_control(byte))
-      out += hex_escape(byte, "\\x%02X");
+      out += escaped_byte(byte);
     else if (byte < 0x80)
       out += ch;
     else
@@ -83,13 +60,14 @@ std::string quoted(std::string_view bytes) {
 bool to_cp437(std::string_view utf8, std::string& out, std::size_t& bad_at, std::string& problem) {
   out.clear();
   for (std::size_t at = 0; at < utf8.size();) {
-    char32_t point = 0;
-    const std::size_t length = utf8_sequence(utf8.substr(at), point);
-    if (length == 0) {
+    const Utf8Character c = decode_utf8(utf8.substr(at));
+    if (!c.point) {
       bad_at = at;
       problem = "bytes that are not UTF-8";
       return false;
     }
+    const char32_t point = *c.point;
+    const std::size_t length = c.length;
     const auto byte = is_control_point(point)
                           ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(point))
                           : cp437_byte(point);
@@ -114,10 +92,13 @@ std::string json_string(std::string_view utf8) {
     if (ch == '"' || ch == '\\') {
       out += '\\';
       out += ch;
-    } else if (is_control(byte))
-      out += hex_escape(byte, "\\u%04X");
-    else
+    } else if (is_control(byte)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
+      out += escape;
+    } else {
       out += ch;
+    }
   }
   out += '"';
   return out;

@@ -24,9 +24,6 @@ std::string quoted(std::string_view bytes);
 // then the byte offset of the first character that is not UTF-8 or has no byte in the
 // code page, and `problem` says which.
 bool to_cp437(std::string_view utf8, std::string& out, std::size_t& bad_at, std::string& problem);
-// The length of the UTF-8 sequence that begins `text` (its code point in `point`), 0 when
-// the bytes are not one: overlong, surrogate, beyond U+10FFFF or cut short.
-std::size_t utf8_sequence(std::string_view text, char32_t& point);
 // A UTF-8 text as a JSON string.
 std::string json_string(std::string_view utf8);
 

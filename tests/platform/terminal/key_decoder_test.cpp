@@ -196,7 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Esc, then F1", "xterm-256color", "\x1b\x1b\x1bOP", {27, 0, 0x68}},
         // Alt as the eighth bit where UTF-8 cannot start or go on.
         KeyCase{"Alt-1 as a stray UTF-8 byte", "xterm-256color", "\xb1", {0, 0x78}},
-        KeyCase{"Alt-z where UTF-8 cannot start", "xterm-256color", "\xfa", {0, 0x2C}}),
+        KeyCase{"Alt-z where UTF-8 cannot start", "xterm-256color", "\xfa", {0, 0x2C}},
+        // A surrogate is no character: Alt-M, Alt-! (no key) and Alt-1.
+        KeyCase{"Alt where a surrogate would be",
+                "xterm-256color",
+                "\xed\xa1\xb1",
+                {0, 0x32, 0, 0x78}}),
     [](const auto& info) { return name_of(info.param.what, info.index); });
 
 TEST(EightBitMeta, OutsideUtf8EveryHighByteIsAltWithItsLowSevenBits) {
