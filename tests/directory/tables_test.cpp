@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/startup.h"
@@ -164,15 +165,21 @@ TEST_F(Tables, AFifoOrDirectoryUnderATableNameIsRefusedWithoutWaiting) {
                                printer_not_opened(here_path("PRINTER.DBF")));
 }
 
-// Counts and dates that hold the bytes 0x0D and 0x1A are read as they stand.
+// Counts and dates that hold the bytes 0x0D and 0x1A are read as they stand: the last
+// login of the table, whose rows a scan from the top reaches only when the whole count
+// was read, is shown its queue, and the queue its description, which the queues table's
+// header length places.
 TEST_F(Tables, HeaderPrefixesAreReadByteForByte) {
   struct Case {
     int rows;
     std::uint8_t year, month, day;
   };
   for (const Case c : {Case{13, 113, 13, 26}, Case{26, 126, 12, 13}, Case{0x1A0D, 26, 1, 26}}) {
+    SCOPED_TRACE(c.rows);
     std::vector<test::PrinterRow> rows;
     for (int r = 0; r < c.rows; ++r) rows.push_back({test::numbered("AAA", r), "Q"});
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.user_name < b.user_name; });
     std::string bytes = test::printer_table(rows);
     bytes[1] = static_cast<char>(c.year);
     bytes[2] = static_cast<char>(c.month);
@@ -180,18 +187,10 @@ TEST_F(Tables, HeaderPrefixesAreReadByteForByte) {
     dir.write("printer.dbf", bytes);
     dir.write("queues.dbf", test::queues_table({{"L1", "Message", "Q"}}));
 
-    const auto shown = test::shown_to("AAA0");
-    const dbf_header& h = printer_dir.db_file1;
-    EXPECT_EQ(h.version, 3);
-    EXPECT_EQ(h.update[0], c.year);
-    EXPECT_EQ(h.update[1], c.month);
-    EXPECT_EQ(h.update[2], c.day);
-    EXPECT_EQ(h.num_of_records, static_cast<std::uint32_t>(c.rows));
-    EXPECT_EQ(h.len_header, 97);
-    EXPECT_EQ(h.len_record, 40);
-    EXPECT_EQ(printer_dir.db_file2.len_header, 129);
-    EXPECT_EQ(printer_dir.db_file2.len_record, 68);
-    EXPECT_EQ(shown.names, std::vector<std::string>{"Q"}) << c.rows;
+    const auto shown = test::shown_to(rows.back().user_name);
+    EXPECT_EQ(shown.names, std::vector<std::string>{"Q"});
+    EXPECT_EQ(shown.descriptions,
+              std::vector<std::string>{std::string("L1    Message").append(23, ' ')});
   }
 }
 
