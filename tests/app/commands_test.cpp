@@ -88,6 +88,7 @@ TEST(CommandLines, ByteForByte) {
   }
 }
 
+// The words a line splits into at blanks, as the utility is given them.
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;

@@ -97,6 +97,7 @@ std::string printer_not_opened(const std::string& tried_here) {
          " and k:\\shared\\prntr\\prntr.dbf, but QUILAN_DRIVE_K is not set\n";
 }
 
+// A name in the current directory, made absolute as the messages name it.
 std::string here_path(const std::string& name) {
   return (std::filesystem::current_path() / name).string();
 }
