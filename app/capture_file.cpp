@@ -21,6 +21,7 @@ bool forbidden_in_name(unsigned char ch) {
   return ch < 0x20 || std::strchr("\"<>|", ch);
 }
 
+// Two characters at least, the first no blank, * or ?, and none that a file name cannot hold.
 bool name_accepted(const char* name) {
   if (std::strlen(name) < 2 || std::strchr(" *?", name[0])) return false;
   for (const char* at = name; *at; ++at)
@@ -28,6 +29,7 @@ bool name_accepted(const char* name) {
   return true;
 }
 
+// The dialogue: the field help, the framed prompt, and the name typed after the drive.
 void ask_for_name() {
   file_scr();
   rev_vid();
@@ -43,6 +45,7 @@ void ask_for_name() {
   norm_vid();
 }
 
+// A refused name: the beep, and the message for 1500 ms.
 void refuse_name() {
   beep2();
   gotoxy(13, 16);

@@ -10,6 +10,7 @@
 namespace quilan {
 namespace {
 
+// Runs the command line built in `temp` and keeps its status in `stat`.
 void run_temp() {
   st.stat = system_command(st.temp);
 }
@@ -19,6 +20,7 @@ const char* chosen_queue() {
   return printer_dir.display_line[st.i];
 }
 
+// The capture command for the chosen queue: the fixed option words until F2, then the settings.
 void build_queue_line() {
   if (!st.deflt) {
     std::snprintf(st.temp, sizeof st.temp, "capture.exe /q=%s%s", chosen_queue(), st.defaults);

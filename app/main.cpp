@@ -26,6 +26,7 @@ int run_on_terminal() {
 
 }  // namespace
 
+// --help and --version are answered; any other command line runs the menu on the terminal.
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   const quilan::CommandLine line = quilan::read_menu_command_line(words);

@@ -45,6 +45,7 @@ bool is_refused_letter(int key) {
   return letter_row(key) > 0 && !row_shows_printer(letter_row(key));
 }
 
+// A refused key: the beep, "Invalid choice." for 1200 ms, then the message cleared.
 void refuse_with_message() {
   beep2();
   gotoxy(30, 18);
@@ -56,6 +57,7 @@ void refuse_with_message() {
   cprintf("%34s", "");
 }
 
+// Whether the menu takes the key: offered, not 0 (which only beeps), not a letter of no printer.
 bool accepted(int key) {
   if (!offered(key)) {
     refuse_with_message();
@@ -72,6 +74,7 @@ bool accepted(int key) {
   return true;
 }
 
+// The answer field's blinking mark, with the cursor on it.
 void input_mark() {
   gotoxy(26, 18);
   textcolor(WHITE + BLINK);
@@ -80,6 +83,7 @@ void input_mark() {
   gotoxy(26, 18);
 }
 
+// The second code of a two-code key: F1, F2 and the paging keys; the others do nothing.
 void two_code_key() {
   switch (getch()) {
     case kF1:

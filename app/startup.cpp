@@ -36,6 +36,7 @@ void take_login_name() {
   st.userI[sizeof st.userI - 1] = '\0';
 }
 
+// Start-up in its order: defaults, login, screen cleared, directory read, main screen drawn.
 void start_up() {
   textbackground(BLUE);
   textcolor(YELLOW);

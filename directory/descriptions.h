@@ -5,6 +5,7 @@
 
 namespace quilan {
 
+// Gives each listed queue its location and message from queues.dbf, in one pass down it.
 void read_file2();
 
 // The description of a queue from its row: the 4 characters of its location as stored,

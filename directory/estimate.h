@@ -11,6 +11,7 @@ struct EstimateShare {
   std::uint32_t divisor, factor;
   bool operator==(const EstimateShare&) const = default;
 };
+// The share of an initial: capitals A to W each have their own, every other byte one alike.
 EstimateShare share_of(unsigned char initial);
 
 // Byte distance from the first row to the estimated row, in unsigned 32-bit arithmetic:

@@ -16,10 +16,12 @@ namespace {
 
 constexpr auto kRowLength = static_cast<std::int32_t>(kPrinterRowLength);
 
+// Where the field bytes of printer.dbf's first row start, past its deletion flag.
 std::int64_t first_row_offset() {
   return std::int64_t{printer_dir.db_file1.len_header} + 1;
 }
 
+// The queue of the row last read, as the list shows it, added as the next entry.
 void list_queue_of_row() {
   std::memcpy(printer_dir.display_line[st.k], printer_dir.pr_file.que_name, kShownNameLength);
   printer_dir.display_line[st.k][kShownNameLength] = '\0';

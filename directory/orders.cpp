@@ -5,11 +5,13 @@
 namespace quilan {
 namespace {
 
+// A byte's rank in the name order: a small letter ranks as its capital.
 unsigned name_rank(char ch) {
   const auto byte = static_cast<unsigned char>(ch);
   return byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte;
 }
 
+// A byte's rank in the login order: its unsigned value.
 unsigned byte_rank(char ch) {
   return static_cast<unsigned char>(ch);
 }

@@ -18,6 +18,7 @@ namespace {
 
 constexpr const TableNames* kTables[] = {&kPrinterNames, &kQueuesNames};
 
+// Opens a table under its name here, else on drive K:; tm_file keeps the name last tried.
 void open_under_either(int& handle, const TableNames& names) {
   std::strcpy(printer_dir.tm_file, names.here);
   handle = open_table(printer_dir.tm_file);
@@ -28,6 +29,7 @@ void open_under_either(int& handle, const TableNames& names) {
 
 constexpr std::size_t kPrefixLength = 12;
 
+// The prefix as its bytes on disk, so that a short read leaves the members it misses as they were.
 void encode(const dbf_header& h, std::uint8_t (&b)[kPrefixLength]) {
   b[0] = static_cast<std::uint8_t>(h.version);
   std::memcpy(b + 1, h.update, 3);
@@ -38,6 +40,7 @@ void encode(const dbf_header& h, std::uint8_t (&b)[kPrefixLength]) {
   b[11] = static_cast<std::uint8_t>(h.len_record >> 8);
 }
 
+// The prefix from its bytes on disk, little-endian whatever the machine.
 dbf_header decode(const std::uint8_t (&b)[kPrefixLength]) {
   dbf_header h;
   h.version = static_cast<std::int8_t>(b[0]);

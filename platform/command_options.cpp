@@ -57,6 +57,7 @@ class Reader {
     return true;
   }
 
+  // Marks the line refused with its complaint; false, so that the reading stops.
   bool refuse(std::string complaint) {
     line_.ask = Ask::refused;
     line_.complaint = std::move(complaint);
@@ -129,6 +130,7 @@ class Reader {
     return true;
   }
 
+  // Takes an option given; --help and --version answer the line instead (false: stop reading).
   bool given(const Option& option, const std::string& value) {
     if (&option == &kStandardOptions[0]) line_.ask = Ask::help;
     if (&option == &kStandardOptions[1]) line_.ask = Ask::version;
@@ -181,6 +183,7 @@ std::string two_columns(const std::vector<std::pair<std::string, std::string_vie
   return out;
 }
 
+// The usage's rows of a command's options: the one-letter form, the long name and its value.
 std::string option_rows(const Command& command) {
   std::vector<std::pair<std::string, std::string_view>> rows;
   for (const Option* option : options_of(command)) {
@@ -192,6 +195,7 @@ std::string option_rows(const Command& command) {
   return two_columns(rows);
 }
 
+// The usage's rows of the program's commands and what each does.
 std::string command_rows(const Program& program) {
   std::vector<std::pair<std::string, std::string_view>> rows;
   for (const Command& command : program.commands)

@@ -72,6 +72,7 @@ CommandLine read_command_line(const Program& program, std::span<const std::strin
 
 // The usage of a program's own line (with its commands) or of one command, for --help.
 std::string usage_text(const Program& program, const Command& command);
+// The answer to --version: the program's name and its version, one line.
 std::string version_text(const Program& program);
 // The complaint in one line, naming the program and the command, then where to find help.
 std::string refusal_text(const Program& program, const Command& command,

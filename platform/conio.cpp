@@ -12,6 +12,7 @@ namespace {
 
 Platform* bound = nullptr;
 
+// The console of the platform bound to the run.
 ConsoleModel& screen() {
   return platform().screen();
 }
@@ -24,6 +25,7 @@ void teletype(std::string_view text) {
   }
 }
 
+// printf's conversions written at the cursor as teletype output; a longer text is cut at 511 bytes.
 int vformat_to_console(const char* format, va_list args) {
   char text[512];
   const int n = std::vsnprintf(text, sizeof text, format, args);

@@ -77,10 +77,13 @@ class ConsoleModel {
   const std::bitset<kCells>& written() const { return written_; }
   void clear_written() { written_.reset(); }
 
+  // The place in the grid of a 1-based screen column and row.
   static int index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
 
  private:
+  // Every change of a cell goes through here, which marks it written.
   void store(int column, int row, Cell cell);
+  // The window's rows up by one, its last row blanked in the current colours.
   void scroll_window_up();
   // Down one row, scrolling the window at its last row.
   void line_feed();

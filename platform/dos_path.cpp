@@ -11,6 +11,7 @@
 namespace quilan {
 namespace {
 
+// A small letter as its capital: names match as DOS matches them.
 char fold(char ch) {
   return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
@@ -22,6 +23,7 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether the path names an entry, a dangling link included.
 bool exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
@@ -42,6 +44,7 @@ std::optional<std::string> find_entry(const std::string& dir, const std::string&
   return found;
 }
 
+// The names between a path's separators, backslash or slash; empty names dropped.
 std::vector<std::string> names_of(std::string_view path) {
   std::vector<std::string> names;
   std::string name;
@@ -67,6 +70,7 @@ struct DosSteps {
   std::vector<std::string> names;
 };
 
+// Where a name starts: its drive's directory, the current drive's after a leading \, else `base`.
 std::optional<DosSteps> steps_of(std::string_view dos_name, const std::string& base) {
   std::optional<std::string> start = base;
   if (dos_name.size() >= 2 && dos_name[1] == ':') {

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kDriveC = 2;
 
+// The path with its links and dots resolved; none when it does not exist.
 std::optional<std::filesystem::path> resolved_path(const std::filesystem::path& p) {
   std::error_code error;
   auto resolved = std::filesystem::canonical(p, error);

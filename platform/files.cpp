@@ -112,6 +112,7 @@ const Block& block_at(int fd, TableFile& t, off_t offset) {
   return *use;
 }
 
+// What is kept of an open table; null for a handle that is not open.
 TableFile* table_of(int handle) {
   const auto at = open_tables.find(handle);
   return at == open_tables.end() ? nullptr : &at->second;

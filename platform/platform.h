@@ -15,6 +15,7 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
+  // The console the program writes to and the presenter shows.
   ConsoleModel& screen() { return screen_; }
 
   // Keyboard: codes 0 to 255; a function, paging or arrow key is queued as 0 and then
@@ -29,13 +30,16 @@ class Platform {
   // The clock's pause while nothing shown but the time of day can change: it ends as soon
   // as a key is waiting, or when the time of day next reaches a whole second.
   virtual void pause_until_key_or_second() = 0;
+  // The speaker's tone, on until nosound, and the bell that a BEL written rings.
   virtual void sound(unsigned hz) = 0;
   virtual void nosound() = 0;
   virtual void bell() = 0;
 
+  // The time of day and the date, as DOS gives them.
   virtual void gettime(time* t) = 0;
   virtual void getdate(date* d) = 0;
 
+  // A variable of the run's environment; null when it is not set.
   virtual const char* getenv(const char* name) = 0;
   virtual int current_drive() = 0;  // 0 stands for A
 
@@ -58,6 +62,7 @@ struct ProgramExit {
   std::string for_stderr = {};
 };
 
+// Ends the run where it stands, by throwing ProgramExit to where the run began.
 [[noreturn]] void exit_program(int status, std::string for_stderr = {});
 
 }  // namespace quilan

@@ -95,10 +95,13 @@ class VirtualConsole : public Platform {
     unsigned long at;
     int code;
   };
+  // Virtual time on by `ms`, taking the snapshots it passes; a run past the limit is stuck.
   void advance(unsigned long ms);
   // Advances to `end`, or sooner to the moment the next key is waiting.
   void advance_until_key(unsigned long end);
+  // The snapshots asked for at or before `until`, of the screen as it stands now.
   void take_snapshots(unsigned long until);
+  // Records the tone sounding, if one is, with the time it has sounded.
   void end_tone();
 
   std::deque<Arrival> keys_;

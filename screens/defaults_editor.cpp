@@ -20,11 +20,13 @@ constexpr signed char kEnter = 13, kTab = 9;
 // Escape and the 0 that starts a two-code key.
 using Key = signed char;
 
+// The next key, with the cursor on a field's cell; not echoed.
 Key key_at(int x, int y) {
   gotoxy(x, y);
   return static_cast<Key>(getch());
 }
 
+// The key typed, written as the field's mark.
 void mark_key(int x, int y, Key key) {
   gotoxy(x, y);
   cprintf("%c", key);
@@ -33,12 +35,14 @@ void mark_key(int x, int y, Key key) {
 bool is_digit(Key key) {
   return key >= '0' && key <= '9';
 }
+// A key that answers a tick field: the blank clears it, x or X sets it.
 bool is_tick(Key key) {
   return key == ' ' || key == 'x' || key == 'X';
 }
 
 // Each field returns false when Enter, read as its first key, closes the editor.
 
+// Enable, under the timeout's help: a tick, and a blank puts the timeout back to 010.
 bool enable_field() {
   timout_scr();
   title_vid();
@@ -66,6 +70,7 @@ struct Toggle {
 constexpr Toggle kBanner{banner_scr, 23, &RunState::ban, false};
 constexpr Toggle kFormFeed{formf_scr, 40, &RunState::formf, true};
 
+// A tick field: the setting follows the tick, and the opposite mark goes below it.
 bool toggle_field(const Toggle& field) {
   field.help();
   const Key key = key_at(field.column, 21);
@@ -138,6 +143,7 @@ bool form_field() {
   return true;
 }
 
+// Notify: Y sets it; N, or the blank, clears it.
 bool notify_field() {
   notif_scr();
   textcolor(WHITE);

@@ -17,6 +17,7 @@ struct HelpLine {
   const char* after_drive = nullptr;
 };
 
+// A help line at column x, row y, the start-up drive's letter where the line names it.
 void help_line_at(int x, int y, const HelpLine& line) {
   text_at(x, y, line.text);
   if (line.after_drive) cprintf("%c%s", st.drive, line.after_drive);
@@ -103,6 +104,7 @@ constexpr HelpLine kFieldHelp[kTopics][6] = {
     },
 };
 
+// The field-help panel, filled with the lines of one topic; leaves yellow on blue.
 void field_help(Topic topic) {
   help_d();
   int row = 6;

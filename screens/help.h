@@ -14,11 +14,11 @@ void help_d();
 
 // Each fills the panel with the help about one setting and leaves yellow on blue.
 void timout_scr();  // Enable and Timeout
-void banner_scr();
-void formf_scr();
-void copies_scr();
-void form_scr();
-void notif_scr();
-void file_scr();  // capture to a file
+void banner_scr();  // Banner
+void formf_scr();   // Formfeed
+void copies_scr();  // Number of copies
+void form_scr();    // Form #
+void notif_scr();   // Notify
+void file_scr();    // capture to a file
 
 }  // namespace quilan

@@ -45,6 +45,7 @@ int entry_of_row(int k) {
   return st.page * kRowsPerPage + k;
 }
 
+// Row k of the page on screen: letter, name and description of its entry, if it has one.
 void list_row(int k) {
   const int p = entry_of_row(k);
   if (p >= printer_dir.que_population) return;

@@ -9,6 +9,7 @@ namespace {
 constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomRight = '\xBC', kBottomLeft = '\xC8',
                kHorizontal = '\xCD', kVertical = '\xBA';
 
+// One character of a box at column x, row y, in the colours in force.
 void cell(int x, int y, char ch) {
   gotoxy(x, y);
   cprintf("%c", ch);

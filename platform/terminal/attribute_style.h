@@ -13,6 +13,7 @@ struct TerminalCapabilities;
 // none at all on a monochrome terminal or when NO_COLOR asks for it.
 enum class ColourMode { sixteen, eight, mono };
 
+// The mode the terminal's entry allows; monochrome when `no_color` asks for it.
 ColourMode colour_mode(const TerminalCapabilities& caps, bool no_color);
 
 struct TerminalStyle {
@@ -21,6 +22,7 @@ struct TerminalStyle {
   friend bool operator==(const TerminalStyle&, const TerminalStyle&) = default;
 };
 
+// The renditions that show a DOS attribute in that mode.
 TerminalStyle style_of(std::uint8_t attr, ColourMode mode);
 
 // What shows of a style in an empty cell: its background, or reverse video.

@@ -45,6 +45,7 @@ char alternate_byte(const TerminalCapabilities& caps, char letter) {
   return 0;
 }
 
+// A line-drawing glyph in the alternate set where the terminal has it, else the nearest ASCII.
 Glyph seven_bit_glyph(const TerminalCapabilities& caps, std::uint8_t byte) {
   const char letter = line_drawing_letter(byte);
   if (letter != 0 && !caps.smacs.empty() && !caps.rmacs.empty())

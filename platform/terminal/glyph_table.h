@@ -21,6 +21,7 @@ struct Glyph {
 
 using GlyphTable = std::array<Glyph, 256>;
 
+// What each of the 256 bytes is sent as, to this terminal in this encoding.
 GlyphTable glyph_table(const TerminalCapabilities& caps, TextEncoding encoding);
 
 // Whether the glyph shows as an empty cell, whose foreground nobody sees.

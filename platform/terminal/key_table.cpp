@@ -157,6 +157,7 @@ int with_parameter(int key, unsigned modifiers, int parameter) {
   return modified_key(key, modifiers | static_cast<unsigned>(parameter - 1));
 }
 
+// The key of CSI number [; modifiers] and a final byte: '~', or rxvt's '$', '^' and '@'.
 int numbered_key(const std::vector<int>& numbers, char final) {
   const auto suffix = std::find_if(std::begin(kNumberedFinals), std::end(kNumberedFinals),
                                    [final](const FinalModifier& f) { return f.final == final; });

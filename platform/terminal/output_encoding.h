@@ -8,6 +8,7 @@
 
 namespace quilan {
 
+// The encoding of the terminal on `fd`, whose entry is `term`.
 TextEncoding output_encoding(const std::string& term, int fd);
 
 }  // namespace quilan

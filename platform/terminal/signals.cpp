@@ -52,6 +52,7 @@ void put_terminal_back() {
   if (flags >= 0) fcntl(tty, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+// An ending signal: the terminal put back, then the end with status 128 + the signal.
 [[noreturn]] void on_ending(int sig) {
   put_terminal_back();
   _exit(128 + sig);
@@ -67,6 +68,7 @@ void on_fault(int sig) {
   errno = saved_errno;
 }
 
+// A handler that runs with every other signal blocked.
 void set_action(int sig, void (*handler)(int), int flags) {
   struct sigaction a {};
   a.sa_handler = handler;
@@ -75,6 +77,7 @@ void set_action(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &a, nullptr);
 }
 
+// Ctrl-Z: the terminal put back, then the stop; once continued, the stop is noted as a resume.
 void on_stop(int) {
   const int saved_errno = errno;
   put_terminal_back();
@@ -90,6 +93,7 @@ void on_stop(int) {
   errno = saved_errno;
 }
 
+// A resize or a continue is only noted: the presenter acts on it outside the handler.
 void on_note(int sig) {
   if (sig == SIGWINCH)
     resized = 1;
@@ -97,11 +101,13 @@ void on_note(int sig) {
     resumed = 1;
 }
 
+// An ending signal while a command runs: noted, and sent on to the command.
 void pass_on_to_command(int sig) {
   ending_during_command = sig;
   if (const pid_t child = running_command(); child > 0) kill(child, sig);
 }
 
+// The signals held back outside the wait for input: the ones that are only noted.
 sigset_t held_signals() {
   sigset_t held;
   sigemptyset(&held);
@@ -116,6 +122,7 @@ void take_over(int sig, void (*handler)(int), int flags) {
   if (before[sig].sa_handler != SIG_IGN) set_action(sig, handler, flags);
 }
 
+// The fault handlers' own stack, unless the program was started with one.
 void use_fault_stack() {
   stack_t current{};
   if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;

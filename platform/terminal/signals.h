@@ -20,6 +20,7 @@ struct SignalNotes {
 // wait_for_input's wait. Putting the terminal back never blocks: the restore bytes are
 // tried without waiting on a terminal that has stopped reading, then `normal` is set.
 void install_signal_handlers(int tty_fd, const termios& normal);
+// Puts back the actions and the signal mask that were in force before the install.
 void remove_signal_handlers();
 
 // What a signal writes to the terminal before it leaves it; may be changed at any time.

@@ -28,6 +28,7 @@ constexpr int kUnderlineCursor = 4;
 // focus reports and bracketed paste, all off. Such terminals ignore a mode they lack.
 constexpr const char* kAnsiModesOff = "\x1b[?6;1000;1002;1003;1005;1006;1015;1004;2004l";
 
+// The terminal's modes as found; standard input and output must both be that terminal.
 termios terminal_modes() {
   termios t{};
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &t) != 0)
@@ -46,6 +47,7 @@ FrameWriter terminal_writer(const termios& modes) {
   return FrameWriter(std::move(caps), mode, output_encoding(term, STDOUT_FILENO));
 }
 
+// The kernel's size of the terminal, else its entry's, else the least the console needs.
 TerminalSize current_size(const TerminalCapabilities& caps) {
   if (const auto size = window_size(STDOUT_FILENO)) return *size;
   if (caps.width > 0 && caps.height > 0) return {caps.width, caps.height};
@@ -56,6 +58,7 @@ bool too_small(TerminalSize s) {
   return s.columns < kMinColumns || s.rows < kMinRows;
 }
 
+// Why the console cannot start on a terminal of that size.
 std::string size_message(TerminalSize s) {
   return "the terminal has " + std::to_string(s.columns) + " columns and " +
          std::to_string(s.rows) + " rows; " + kNeeds;
@@ -66,6 +69,7 @@ constexpr std::int64_t kNsPerMs = 1000000, kNsPerSecond = 1000 * kNsPerMs;
 // day and of waits may drift apart that much in a second), costs no second wake-up.
 constexpr std::int64_t kAfterTheSecondNs = kNsPerMs;
 
+// The monotonic clock, which the waits and the decoder's delays run by.
 std::int64_t now_ns() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -90,6 +94,7 @@ InputEncoding locale_input_encoding() {
   return locale_is_utf8() ? InputEncoding::utf8 : InputEncoding::eight_bit;
 }
 
+// The local time of day, and its hundredths of a second when asked for.
 tm local_now(long* hundredths) {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);

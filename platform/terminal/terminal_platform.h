@@ -54,11 +54,14 @@ class TerminalPlatform : public Platform {
   // Waits until `end_ns` on the monotonic clock (none: no end) or, `until_key`, until a
   // key is waiting.
   void wait(std::optional<std::int64_t> end_ns, bool until_key);
+  // Lets the decoder decide by now what its pending bytes are, and acts on what it asks.
   void settle_keys();
   // What the decoder's last step asks for: keys thrown away, the bell, a repaint.
   void act_on_keys();
+  // A continue puts program mode back; a continue or a resize takes the size and repaints.
   void act_on_signals();
   void take_size();
+  // Program mode, the keypad in application mode and the underline cursor.
   void enter_program_mode();
   struct Place {
     int column, row;

@@ -11,6 +11,7 @@
 
 namespace quilan {
 
+// The terminal's size as the kernel has it; none when it has none.
 std::optional<TerminalSize> window_size(int fd);
 
 // The modes of program mode: keys one at a time, no echo; Ctrl-C, Ctrl-Z and Ctrl-\ still

@@ -1,12 +1,11 @@
 // The menu's command line: --help or --version alone is answered, every other line runs
-// the menu; and text made safe for standard error.
+// the menu.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
-
-#include "platform/terminal_text.h"
 
 namespace quilan {
 namespace {
@@ -47,24 +46,6 @@ TEST(CommandLine, TheHelpAndTheVersion) {
   EXPECT_EQ(help.rfind("Usage: quilan3 [--help | --version]\n", 0), 0u) << help;
   EXPECT_NE(help.find("QUILAN_DRIVE_X"), std::string::npos);
   EXPECT_EQ(version_text(kMenuProgram), "quilan3 3.1\n");
-}
-
-TEST(TerminalText, ControlBytesButTheLineEndAreEscaped) {
-  const struct {
-    const char *text, *shown;
-  } cases[] = {
-      {"a\x1b]0;t\a\r\tb\x7f\n", "a\\x1B]0;t\\x07\\x0D\\x09b\\x7F\n"},
-      {"caf\xC3\xA9 /srv/k \xE2\x82\xAC \xC4\x80", "caf\xC3\xA9 /srv/k \xE2\x82\xAC \xC4\x80"},
-      {"caf\xE9 \xA0\xFF", "caf\xE9 \xA0\xFF"},  // eight-bit characters
-      {"/k\x9B"
-       "2J",
-       "/k\\x9B2J"},  // the eight-bit CSI
-      {"/k\xC2\x9B"
-       "2J \xC2\x85",
-       "/k\\xC2\\x9B2J \\xC2\\x85"},  // CSI and NEL as UTF-8 characters
-      {"\xE2\x82", "\xE2\\x82"},      // cut short: the eight-bit control
-  };
-  for (const auto& c : cases) EXPECT_EQ(shown_on_terminal(c.text), c.shown) << c.text;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr const char* kMessage = "Invalid choice.  Please try again.";
 
 class MenuKeys : public ::testing::Test {
  protected:
+  // The refusals' beeps so far: five tones each.
   unsigned beeps() const { return static_cast<unsigned>(b.vc.tones().size()) / 5; }
 
   BoundConsole b;
@@ -119,6 +120,7 @@ struct PagingStep {
   const char* counter;
 };
 
+// Each paging key in turn on a list of `queues`, and the page it leaves on screen.
 void run_paging(int queues, const std::vector<PagingStep>& steps) {
   BoundConsole b;
   b.start(queues);

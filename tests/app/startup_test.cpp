@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
 #include "directory/directory_state.h"
-#include "platform/conio.h"
 #include "platform/virtual_console.h"
 #include "state/run_state.h"
 #include "tests/support/dbf_bytes.h"
@@ -27,20 +26,31 @@ class StartUp : public ::testing::Test {
   VirtualConsole vc;
 };
 
-TEST_F(StartUp, InitSetsTheCaptureDefaultsAndTheDrive) {
-  vc.set_drive('F');
-  bind_platform(&vc);
-  st = RunState{};
-  printer_dir = DirectoryState{};
-  init();
-  bind_platform(nullptr);
-  EXPECT_EQ(st.done + st.ban + st.notif + st.formf + st.deflt, 0);
-  EXPECT_STREQ(st.copies, "01");
-  EXPECT_STREQ(st.timeout, "010");
-  EXPECT_STREQ(st.spaces, "         ");
-  EXPECT_STREQ(st.defaults, " nb Nonotify ti=10 nff");
-  EXPECT_EQ(std::strlen(st.defaults), 22u);
-  EXPECT_EQ(st.drive, 'F');
+// A run on drive F starts from the capture defaults: its first command carries them,
+// before the editor is ever opened and after it is closed at once, a file name is put on
+// the drive current at start-up, and the login's rows are found with its key filled out
+// by blanks.
+TEST_F(StartUp, TheFirstCommandCarriesTheCaptureDefaultsAndTheStartUpDrive) {
+  std::string q1 = "Q1";
+  q1.resize(19, ' ');
+  const struct {
+    const char* keys;
+    std::string line;
+  } cases[] = {
+      {"b", "capture.exe /q=" + q1 + " nb Nonotify ti=10 nff"},
+      {"{F2}{Enter}b", "capture.exe /q=" + q1 + " nb copies=01 ti=010 no form feed"},
+      {"1test1.scr{Enter}", "capture /cr= F:test1.scr"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    VirtualConsole run;
+    run.set_env("USER", "LAB7");
+    run.set_drive('F');
+    run.type_ahead(c.keys);
+    EXPECT_EQ(run_menu(run), 0);
+    ASSERT_EQ(run.commands().size(), 1u);
+    EXPECT_EQ(run.commands()[0].line, c.line);
+  }
 }
 
 TEST_F(StartUp, EachEndingKeyEndsAfterOnePassWithTheCursorOnRow24) {
@@ -96,21 +106,35 @@ TEST_F(StartUp, DriveIsTheOneCurrentAtStartUpForTheWholeRun) {
   EXPECT_EQ(vc.commands()[1].line, "capture /cr= K:test1.scr");
 }
 
-TEST_F(StartUp, LoginNameIsCutToTwelveForTheTitleButKeptWhole) {
+// The title bar and the table's login field both hold twelve characters: a longer login
+// shows its first twelve and is given the rows of those twelve.
+TEST_F(StartUp, ALongLoginIsCutToTwelveForTheTitleAndTheLookup) {
+  test::write_site(dir.path(), {{"ABCDEFGHIJKL", {"Q1", "Q2"}}, {"LAB7", {"Q3"}}});
   vc.set_env("USER", "ABCDEFGHIJKLMNOP");
   vc.type_ahead("{Esc}");
-  run_menu(vc);
-  EXPECT_STREQ(st.userI, "ABCDEFGHIJKL");
-  EXPECT_STREQ(st.user, "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(run_menu(vc), 0);
+  const Grid& shown = vc.screens_at_reads()[0];
+  EXPECT_EQ(test::cells_bytes(shown, 3, 63, 80), "User: ABCDEFGHIJKL") << test::dump(shown);
+  EXPECT_EQ(test::cells_bytes(shown, 6, 4, 9), "(B) Q1");
+  EXPECT_EQ(test::cells_bytes(shown, 7, 4, 9), "(C) Q2");
+  EXPECT_EQ(test::cells_bytes(shown, 8, 4, 6), "   ");
 }
 
-TEST_F(StartUp, MissingUserGivesAnEmptyLoginName) {
-  vc.unset_env("USER");
-  vc.type_ahead("{Esc}");
-  EXPECT_EQ(run_menu(vc), 0);
-  EXPECT_STREQ(st.user, "");
-  EXPECT_STREQ(st.userI, "");
-  EXPECT_EQ(printer_dir.que_population, 0);
+// Without USER the login is empty: the title names no one, no row of the directory is
+// the user's, not even one with a blank login, and the commands that need no queue still
+// run.
+TEST_F(StartUp, WithoutUserNoQueueIsListedAndTheOtherCommandsRun) {
+  test::write_site(dir.path(), {{"", {"Q1"}}, {"LAB7", {"Q2"}}});
+  for (const char* keys : {"2x{Esc}", "a", "1test1.scr{Enter}"}) {
+    SCOPED_TRACE(keys);
+    VirtualConsole run;  // no USER
+    run.type_ahead(keys);
+    EXPECT_EQ(run_menu(run), 0);
+    EXPECT_EQ(run.commands().size(), 1u);
+    const Grid& shown = run.screens_at_reads()[0];
+    EXPECT_EQ(test::cells_bytes(shown, 3, 63, 69), "User: \xCD") << test::dump(shown);
+    EXPECT_EQ(test::cells_bytes(shown, 6, 4, 78), std::string(75, ' '));
+  }
 }
 
 // USER comes in the locale's encoding, the tables hold code page 437 (0x99 is Ö): the

@@ -21,12 +21,14 @@ using test::dump;
 using test::InDirectory;
 using test::TempDir;
 
+// The command lines a run ran, in order.
 std::vector<std::string> lines_of(const VirtualConsole& vc) {
   std::vector<std::string> out;
   for (const CommandRun& run : vc.commands()) out.push_back(run.line);
   return out;
 }
 
+// A queue name as the list holds it: filled with blanks to 19 characters.
 std::string padded(std::string name) {
   name.resize(19, ' ');
   return name;

@@ -18,10 +18,12 @@ using test::QueueRow;
 
 constexpr long kQueuesHeader = 129;  // three field descriptors
 
+// A description as the merge builds it: the 4-character location, two blanks, 30 of the message.
 std::string described(const std::string& location, const std::string& message) {
   return (location + "    ").substr(0, 4) + "  " + (message + std::string(30, ' ')).substr(0, 30);
 }
 
+// A queues.dbf row of a queue, and the description that row gives it.
 QueueRow row(const std::string& name) {
   return {"L", "Message of " + name, name};
 }

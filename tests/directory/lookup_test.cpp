@@ -21,6 +21,7 @@ using test::TempDir;
 
 constexpr long kPrinterHeader = 97;  // two field descriptors
 
+// The queue that row r of a table made by rows_with names.
 std::string queue_of_row(int r) {
   char name[8];
   std::snprintf(name, sizeof name, "Q%03d", r);
@@ -38,12 +39,14 @@ std::vector<PrinterRow> rows_with(const std::string& login, int first, int last,
   return rows;
 }
 
+// The queues of rows first to last, as the lookup lists them.
 std::vector<std::string> queues_of_rows(long first, long last) {
   std::vector<std::string> names;
   for (long r = first; r <= last; ++r) names.push_back(queue_of_row(static_cast<int>(r)));
   return names;
 }
 
+// The row numbers first to last, as RowReads gives the rows read.
 std::vector<long> row_range(long first, long last) {
   std::vector<long> rows(static_cast<std::size_t>(last - first + 1));
   std::iota(rows.begin(), rows.end(), first);

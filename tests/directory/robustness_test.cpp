@@ -16,6 +16,7 @@
 namespace quilan {
 namespace {
 
+// A number written into a table's bytes little-endian, as the header holds it.
 void put32(std::string& bytes, std::size_t at, std::uint32_t v) {
   for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<char>(v >> (8 * b));
 }
@@ -51,6 +52,7 @@ class AnyBytes : public ::testing::Test {
 
 using Damage = std::function<std::string(std::string)>;
 
+// The damages done to a table: cut short, replaced whole, a 16- or 32-bit field rewritten.
 Damage cut_to(std::size_t length) {
   return [=](std::string b) { return b.substr(0, std::min(length, b.size())); };
 }

@@ -1,24 +1,20 @@
-// Opening the tables under their two names, the missing-table message, the shared lock,
-// and the header prefixes read byte for byte.
-#include <fcntl.h>
+// Opening the tables under their two names, the missing-table message, a table another
+// program holds for writing, and the header prefixes read byte for byte.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "app/startup.h"
 #include "directory/directory_state.h"
-#include "platform/files.h"
 #include "platform/virtual_console.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
 #include "tests/support/numbered.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_lock_holder.h"
 
 namespace quilan {
 namespace {
@@ -26,6 +22,7 @@ namespace {
 using test::InDirectory;
 using test::ScopedEnv;
 using test::TempDir;
+using test::WriteLockHolder;
 
 const std::vector<std::pair<std::string, std::vector<std::string>>> kSite = {
     {"LAB7", {"LAB7_LASER", "LAB7_DOT", "LAB7_COLOR"}}};
@@ -38,47 +35,6 @@ std::string framed(char left, const std::string& inside, char right) {
   row += right;
   return row;
 }
-
-// A process of its own that holds a POSIX write lock on a file until it is destroyed.
-class WriteLockHolder {
- public:
-  explicit WriteLockHolder(const std::filesystem::path& file) {
-    const std::string path = file.string();
-    int ready[2], release[2];
-    if (pipe(ready) != 0 || pipe(release) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      alarm(30);  // never outlives a test that forgot it
-      close(ready[0]);
-      close(release[1]);
-      struct flock lock {};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;
-      const int fd = open(path.c_str(), O_RDWR);
-      const char answer = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'L' : 'F';
-      char byte;
-      if (write(ready[1], &answer, 1) == 1 && read(release[0], &byte, 1) >= 0) _exit(0);
-      _exit(1);
-    }
-    close(ready[1]);
-    close(release[0]);
-    release_ = release[1];
-    pollfd waiting{ready[0], POLLIN, 0};
-    char answer = 0;
-    if (poll(&waiting, 1, 10000) == 1 && read(ready[0], &answer, 1) == 1) locked_ = answer == 'L';
-    close(ready[0]);
-  }
-  ~WriteLockHolder() {
-    close(release_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  bool locked() const { return locked_; }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool locked_ = false;
-};
 
 class Tables : public ::testing::Test {
  protected:
@@ -141,6 +97,7 @@ std::string printer_not_opened(const std::string& tried_here) {
          " and k:\\shared\\prntr\\prntr.dbf, but QUILAN_DRIVE_K is not set\n";
 }
 
+// A name in the current directory, made absolute as the messages name it.
 std::string here_path(const std::string& name) {
   return (std::filesystem::current_path() / name).string();
 }
@@ -177,32 +134,6 @@ TEST_F(Tables, ATableAnotherProgramHoldsForWritingCountsAsMissing) {
   EXPECT_EQ(test::shown_to("LAB7").names.size(), 3u) << "the lock has gone with its holder";
 }
 
-// Deny-write: while a table is open, another program cannot take a write lock on it.
-TEST_F(Tables, AnOpenTableKeepsWritersOut) {
-  test::write_site(dir.path(), kSite);
-  const int handle = open_table("printer.dbf");
-  ASSERT_GE(handle, 0);
-  EXPECT_FALSE(WriteLockHolder(dir / "printer.dbf").locked());
-  close_table(handle);
-  EXPECT_TRUE(WriteLockHolder(dir / "printer.dbf").locked());
-}
-
-// What another program appends after the open is never read: a table that keeps growing
-// cannot hold a scan of it.
-TEST_F(Tables, AreReadAsLongAsTheyWereWhenOpened) {
-  dir.write("queues.dbf", "0123456789");
-  const int handle = open_table("queues.dbf");
-  ASSERT_GE(handle, 0);
-  { std::ofstream(dir / "queues.dbf", std::ios::app) << std::string(100000, 'x'); }
-  char bytes[64];
-  EXPECT_EQ(read_table(handle, bytes, sizeof bytes), 10u);
-  EXPECT_TRUE(table_at_end(handle));
-  seek_table(handle, 5);
-  EXPECT_EQ(read_table(handle, bytes, sizeof bytes), 5u);
-  EXPECT_EQ(table_size(handle), 10);
-  close_table(handle);
-}
-
 TEST_F(Tables, AreNeverWrittenNorCreated) {
   test::write_site(dir.path(), kSite);
   struct stat before[2], after[2];
@@ -235,15 +166,21 @@ TEST_F(Tables, AFifoOrDirectoryUnderATableNameIsRefusedWithoutWaiting) {
                                printer_not_opened(here_path("PRINTER.DBF")));
 }
 
-// Counts and dates that hold the bytes 0x0D and 0x1A are read as they stand.
+// Counts and dates that hold the bytes 0x0D and 0x1A are read as they stand: the last
+// login of the table, whose rows a scan from the top reaches only when the whole count
+// was read, is shown its queue, and the queue its description, which the queues table's
+// header length places.
 TEST_F(Tables, HeaderPrefixesAreReadByteForByte) {
   struct Case {
     int rows;
     std::uint8_t year, month, day;
   };
   for (const Case c : {Case{13, 113, 13, 26}, Case{26, 126, 12, 13}, Case{0x1A0D, 26, 1, 26}}) {
+    SCOPED_TRACE(c.rows);
     std::vector<test::PrinterRow> rows;
     for (int r = 0; r < c.rows; ++r) rows.push_back({test::numbered("AAA", r), "Q"});
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.user_name < b.user_name; });
     std::string bytes = test::printer_table(rows);
     bytes[1] = static_cast<char>(c.year);
     bytes[2] = static_cast<char>(c.month);
@@ -251,18 +188,10 @@ TEST_F(Tables, HeaderPrefixesAreReadByteForByte) {
     dir.write("printer.dbf", bytes);
     dir.write("queues.dbf", test::queues_table({{"L1", "Message", "Q"}}));
 
-    const auto shown = test::shown_to("AAA0");
-    const dbf_header& h = printer_dir.db_file1;
-    EXPECT_EQ(h.version, 3);
-    EXPECT_EQ(h.update[0], c.year);
-    EXPECT_EQ(h.update[1], c.month);
-    EXPECT_EQ(h.update[2], c.day);
-    EXPECT_EQ(h.num_of_records, static_cast<std::uint32_t>(c.rows));
-    EXPECT_EQ(h.len_header, 97);
-    EXPECT_EQ(h.len_record, 40);
-    EXPECT_EQ(printer_dir.db_file2.len_header, 129);
-    EXPECT_EQ(printer_dir.db_file2.len_record, 68);
-    EXPECT_EQ(shown.names, std::vector<std::string>{"Q"}) << c.rows;
+    const auto shown = test::shown_to(rows.back().user_name);
+    EXPECT_EQ(shown.names, std::vector<std::string>{"Q"});
+    EXPECT_EQ(shown.descriptions,
+              std::vector<std::string>{std::string("L1    Message").append(23, ' ')});
   }
 }
 

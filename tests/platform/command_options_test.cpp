@@ -53,6 +53,7 @@ struct LineCase {
   const char* read;
 };
 
+// Each case's words read by `program`, against the line it should give.
 void expect_read(const Program& program, std::span<const LineCase> cases) {
   for (const LineCase& c : cases) {
     std::string shown;
@@ -209,10 +210,12 @@ struct Answer {
   std::string out, err;
 };
 
+// How the test shows a text safely: between angle brackets, to see that it was.
 std::string marked(std::string_view text) {
   return "<" + std::string(text) + ">";
 }
 
+// kTool's answer to the words, with standard output to memory or, full_output, to /dev/full.
 Answer answer(const std::vector<std::string>& words, bool full_output = false) {
   char *out_text = nullptr, *err_text = nullptr;
   std::size_t out_size = 0, err_size = 0;

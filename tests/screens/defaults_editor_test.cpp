@@ -45,10 +45,12 @@ class Editor : public ::testing::Test {
     b.start(3);
     before = b.vc.screen().cells();
   }
+  // The editor run on these keys, typed ahead.
   void edit(const std::string& keys) {
     b.vc.type_ahead(keys);
     edit_defaults();
   }
+  // The refusals' beeps so far: five tones each.
   unsigned beeps() const { return static_cast<unsigned>(b.vc.tones().size()) / 5; }
   BoundConsole b;
   Grid before;

@@ -99,6 +99,7 @@ std::string list_row(int k, int p) {
   return row + "║";
 }
 
+// Rows of the list's frame: an empty list row, and the bottom edge with the page counter.
 std::string blank_list_row() {
   return "║" + std::string(78, ' ') + "║";
 }

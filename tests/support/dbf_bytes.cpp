@@ -17,11 +17,13 @@ struct Field {
   int width;
 };
 
+// A 16-bit number into the bytes little-endian, as dBASE writes it.
 void put16(std::string& out, std::size_t at, unsigned v) {
   out[at] = static_cast<char>(v & 0xFF);
   out[at + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 
+// A whole table: its header with one descriptor a field, the rows as given, the end marker.
 std::string table(const std::vector<Field>& fields, const std::vector<std::string>& rows) {
   const std::size_t header_len = 32 + 32 * fields.size() + 1;
   std::size_t record_len = 1;
@@ -48,6 +50,7 @@ std::string table(const std::vector<Field>& fields, const std::vector<std::strin
   return out;
 }
 
+// A field's bytes: the text filled with blanks to the width; a longer text is a test's mistake.
 std::string padded(const std::string& text, std::size_t width) {
   if (text.size() > width) throw std::invalid_argument("field too long: " + text);
   return text + std::string(width - text.size(), ' ');
@@ -58,6 +61,7 @@ std::string flag(bool deleted) {
   return std::string(1, deleted ? '*' : ' ');
 }
 
+// What the name order compares of a queue name: its first 18 characters, small letters as capitals.
 std::string name_key(const std::string& name) {
   std::string key = padded(name, 27).substr(0, 18);
   for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

@@ -17,6 +17,7 @@ struct Shown {
   std::vector<std::string> names;         // display_line entries, trailing blanks cut
   std::vector<std::string> descriptions;  // queue_mess entries as built
 };
+// Start-up's reading of the directory for `login`, without the screens.
 Shown shown_to(const std::string& login);
 
 // The blocks of one length read while it lives, as row numbers of a table whose header
@@ -35,6 +36,7 @@ class RowReads {
 // tab-separated row lines with python3-dbf.
 void python_site(const std::filesystem::path& dir, const std::string& rows);
 
+// The text without its trailing blanks.
 std::string rtrim(std::string text);
 
 }  // namespace quilan::test

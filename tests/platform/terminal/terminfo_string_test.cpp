@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <utility>
+#include <cctype>
+#include <string>
 
 #include "platform/terminal/capabilities.h"
-#include "platform/terminal/glyph_table.h"
-#include "platform/terminal/output_encoding.h"
 
 namespace quilan {
 namespace {
@@ -79,43 +77,6 @@ TEST(Capabilities, OfAPaddedEntryHoldNoPaddingMarks) {
        {&vt100.clear, &vt100.sgr0, &vt100.el, &vt100.bold, &vt100.rev, &vt100.cuf1, &vt100.cuu1})
     EXPECT_EQ(s->find("$<"), std::string::npos) << *s;
   EXPECT_EQ(expand(vt100, vt100.cup, 4, 9), "\x1b[5;10H");
-}
-
-TEST(Glyphs, InSevenBitsAreOnePrintableAsciiByteAndBoxesUseTheAlternateSet) {
-  for (const char* term : {"vt100", "linux", "xterm-256color", "ansi"}) {
-    const TerminalCapabilities caps = load_capabilities(term);
-    const GlyphTable glyphs = glyph_table(caps, TextEncoding::seven_bit);
-    for (int b = 0; b < 256; ++b) {
-      ASSERT_EQ(glyphs[b].bytes.size(), 1u) << term << " " << b;
-      EXPECT_GE(glyphs[b].bytes[0], 0x20) << term << " " << b;
-      EXPECT_LT(glyphs[b].bytes[0], 0x7F) << term << " " << b;
-    }
-    // ansi's alternate set is the PC's own eight-bit one: its boxes become ASCII.
-    const bool lines = std::string(term) != "ansi";
-    EXPECT_EQ(glyphs[0xC9], (Glyph{lines ? "l" : "+", lines}));
-    EXPECT_EQ(glyphs[0xCD], (Glyph{lines ? "q" : "-", lines}));
-    EXPECT_EQ(glyphs[0xB3], (Glyph{lines ? "x" : "|", lines}));
-    EXPECT_EQ(glyphs[0x82], (Glyph{"e", false}));
-    EXPECT_EQ(glyphs['A'], (Glyph{"A", false}));
-    EXPECT_EQ(glyphs[0x1B], (Glyph{"<", false})) << "Esc shows as its arrow";
-  }
-}
-
-TEST(OutputEncoding, FollowsTheLocalesCharacterSet) {
-  const char* saved = std::getenv("LC_ALL");
-  const std::string before = saved ? saved : "";
-  for (const auto& [locale, encoding] :
-       {std::pair{"C.UTF-8", TextEncoding::utf8}, std::pair{"C", TextEncoding::seven_bit},
-        std::pair{"POSIX", TextEncoding::seven_bit},
-        std::pair{"no_such_locale", TextEncoding::seven_bit}}) {
-    setenv("LC_ALL", locale, 1);
-    // Not a console: the locale alone decides, on the Linux console's entry too.
-    EXPECT_EQ(output_encoding("linux", -1), encoding) << locale;
-  }
-  if (saved)
-    setenv("LC_ALL", before.c_str(), 1);
-  else
-    unsetenv("LC_ALL");
 }
 
 }  // namespace

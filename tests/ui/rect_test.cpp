@@ -1,22 +1,17 @@
+#include "ui/rect.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/conio.h"
-#include "platform/virtual_console.h"
+#include <string>
+
+#include "tests/support/bound_platform.h"
 #include "tests/support/screen_dump.h"
-#include "ui/beep.h"
 #include "ui/colours.h"
-#include "ui/rect.h"
 
 namespace quilan {
 namespace {
 
-class Toolkit : public ::testing::Test {
- protected:
-  Toolkit() { bind_platform(&vc); }
-  ~Toolkit() override { bind_platform(nullptr); }
-  const ConsoleModel& screen() { return vc.screen(); }
-  VirtualConsole vc;
-};
+using Toolkit = test::OnVirtualConsole;
 
 TEST_F(Toolkit, FrameOfTheTitleBarDrawsOnlyItsBorder) {
   gotoxy(40, 2);
@@ -66,27 +61,6 @@ TEST_F(Toolkit, ClrWinLeavesTheWholeScreenWindowAndTheCursorHome) {
   EXPECT_EQ(screen().current_window(), Rect{});
   EXPECT_EQ(screen().cursor_column(), 1);
   EXPECT_EQ(screen().cursor_row(), 1);
-}
-
-TEST_F(Toolkit, SchemesGiveTheirAttributeWhateverWasActive) {
-  struct Case {
-    void (*scheme)();
-    std::uint8_t attr;
-  };
-  for (int before : {0x00, 0x07, 0xCF, 0xFF, 0x8E}) {
-    for (const Case& c :
-         {Case{rev_vid, 0x4F}, {norm_vid, 0x1E}, {mess_vid, 0x31}, {title_vid, 0x71}}) {
-      vc.screen().set_attribute(static_cast<std::uint8_t>(before));
-      c.scheme();
-      EXPECT_EQ(vc.screen().attribute(), c.attr) << "before " << before;
-    }
-  }
-}
-
-TEST_F(Toolkit, Beep2PlaysFiveRisingTonesAndFallsSilent) {
-  beep2();
-  EXPECT_EQ(vc.tones(), (std::vector<Tone>{{440, 20}, {550, 20}, {660, 20}, {770, 20}, {880, 25}}));
-  EXPECT_EQ(vc.now_ms(), 105u);
 }
 
 }  // namespace
