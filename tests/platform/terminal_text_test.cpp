@@ -18,8 +18,9 @@ TEST(TerminalText, ControlBytesButTheLineEndAreEscaped) {
        "/k\\x9B2J"},  // the eight-bit CSI
       {"/k\xC2\x9B"
        "2J \xC2\x85",
-       "/k\\xC2\\x9B2J \\xC2\\x85"},  // CSI and NEL as UTF-8 characters
-      {"\xE2\x82", "\xE2\\x82"},      // cut short: the eight-bit control
+       "/k\\xC2\\x9B2J \\xC2\\x85"},             // CSI and NEL as UTF-8 characters
+      {"\xE2\x82", "\xE2\\x82"},                 // cut short: the eight-bit control
+      {"\xE0\x80\x9B[2J", "\xE0\\x80\\x9B[2J"},  // an overlong Esc is no character
   };
   for (const auto& c : cases) EXPECT_EQ(shown_on_terminal(c.text), c.shown) << c.text;
 }
