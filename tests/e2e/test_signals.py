@@ -20,6 +20,9 @@ echo started >> {log}
 while :; do sleep 0.05; done
 """
 
+# The number of write(2) in /proc/PID/syscall, where it is known.
+WRITE_CALL = {"x86_64": "1", "aarch64": "64"}.get(os.uname().machine)
+
 
 def hang_up(session):
     """Lets go of the last hold on the terminal's master side, as a closed window does."""
@@ -87,18 +90,24 @@ class Signals(SessionTest):
         s.wait_for_menu()
         # Each resize repaints the whole screen; nobody reads, so the output fills the
         # terminal's buffer and the program's next write waits.
+        if WRITE_CALL is None:
+            self.skipTest("the number of write(2) is not known on " + os.uname().machine)
         for n in range(400):
             set_size(s.master, 80 + n % 2, 25)
             time.sleep(0.002)
-        time.sleep(0.3)
-        with open("/proc/%d/syscall" % s.process.pid) as f:
-            blocked_in = f.read().split()[0]
+
+        def blocked_in():
+            with open("/proc/%d/syscall" % s.process.pid) as f:
+                return f.read().split()[0]
+        end = time.monotonic() + WAIT
+        while blocked_in() != WRITE_CALL:
+            self.assertLess(time.monotonic(), end, "never blocked in write: " + blocked_in())
+            time.sleep(0.02)
         s.process.send_signal(signal.SIGTERM)
         end = time.monotonic() + 3
         while s.process.poll() is None and time.monotonic() < end:
             time.sleep(0.02)
-        self.assertEqual(s.process.poll(), 128 + signal.SIGTERM,
-                         "blocked in system call %s, still running" % blocked_in)
+        self.assertEqual(s.process.poll(), 128 + signal.SIGTERM, "still running")
         self.assertEqual(stty_state(s.slave), s.stty_before, "terminal modes")
 
     def test_modes_that_cannot_be_given_back_are_reported(self):
