@@ -25,4 +25,4 @@ while [ "$n" -lt "$loops" ]; do
 done
 echo "stress: label stress, until-fail:$repeat, cores $cores, $loops busy loops on them"
 taskset -c "$cores" ctest --test-dir "$build" -L stress --repeat until-fail:"$repeat" \
-  -j 4 --output-on-failure
+  --no-tests=error -j 4 --output-on-failure
