@@ -18,7 +18,7 @@ PACKAGES = sh tools/ensure-packages.sh
 # unchanged folder cmake takes about 0.2 s and the build that follows recompiles nothing.
 configure = cmake -S . -B '$(1)' $(2)
 
-.PHONY: all build test run-ready run shell install uninstall deb bench fuzz format format-check clean
+.PHONY: all build test stress run-ready run shell install uninstall deb bench fuzz format format-check clean
 
 all: build
 
@@ -33,6 +33,19 @@ test:
 	cmake -S . -B $(BUILD) -DQUILAN_SANITIZE=$(SANITIZE) -DQUILAN_TESTS=ON -DQUILAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The tests that touch time, signals, processes or pipes (ctest label stress), each run
+# until it fails or STRESS_REPEAT times (default 30), on cores STRESS_CORES (default 0,1)
+# kept busy by STRESS_LOOPS busy loops (default 2) besides. Not part of .ci/run: at 30
+# repeats it takes far longer than a CI run.
+STRESS_REPEAT ?= 30
+STRESS_CORES ?= 0,1
+STRESS_LOOPS ?= 2
+stress:
+	@$(PACKAGES) build print test
+	cmake -S . -B $(BUILD) -DQUILAN_SANITIZE=$(SANITIZE) -DQUILAN_TESTS=ON -DQUILAN_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	sh tools/run-stress.sh $(BUILD) $(STRESS_REPEAT) $(STRESS_CORES) $(STRESS_LOOPS)
 
 # The menu in this terminal, in the sample directory (built from examples/), as
 # the login LAB7 unless make run USER=<login>, with this build's print utilities first on

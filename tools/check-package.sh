@@ -4,9 +4,14 @@
 # file it brought must be gone afterwards.
 set -eu
 deb=$1
-dpkg -i "$deb"
+# Through apt-get, which waits for the package system's lock (held by a first boot's
+# unattended upgrades, say) where dpkg would fail at once.
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=600 "$@"
+}
+apt_get install --reinstall --no-install-recommends "$(realpath "$deb")"
 # A failed check leaves no package behind either.
-trap 'dpkg -P quilan3 >/dev/null 2>&1 || true' EXIT
+trap 'apt_get purge quilan3 >/dev/null 2>&1 || true' EXIT
 quilan3 --version
 quilan3 --help >/dev/null
 quilan3-dir --help >/dev/null
@@ -40,7 +45,7 @@ files=$(dpkg -L quilan3 | while IFS= read -r f; do
     case $f in */quilan3 | */quilan3/*) echo "$f" ;; esac
   fi
 done)
-dpkg -P quilan3
+apt_get purge quilan3
 left=""
 for f in $files; do
   [ -e "$f" ] && left="$left $f"

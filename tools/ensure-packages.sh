@@ -49,7 +49,9 @@ done
 if [ "$install" = yes ] && [ "$(id -u)" = 0 ]; then
   echo "Installing ($*):$missing"
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+  # The lock wait: a machine just booted may be installing its updates meanwhile.
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
+    --no-install-recommends $missing
 else
   echo "Missing Debian packages ($*). Install them with:" >&2
   echo "  sudo apt-get install -y --no-install-recommends$missing" >&2

@@ -20,7 +20,12 @@ def main():
         os.tcsetpgrp(0, os.getpgrp())
         signal.signal(signal.SIGTTOU, signal.SIG_DFL)
         os.execv(program, [program])
-    os.setpgid(pid, pid)
+    # Both sides set the group, as a shell does, so that neither acts before it exists. A
+    # child that has already run exec has set it itself, and may no longer be moved.
+    try:
+        os.setpgid(pid, pid)
+    except PermissionError:
+        pass
     os.tcsetpgrp(0, pid)
     while True:
         _, status = os.waitpid(pid, os.WUNTRACED)

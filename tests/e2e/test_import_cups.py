@@ -64,9 +64,21 @@ class ImportCups(unittest.TestCase):
         logins = os.path.join(self.dir, "logins")
         with open(logins, "w") as f:
             f.write("alice\n  bob \n\nxy\n")
-        for args, everyone in (([], people()), (["--logins", logins], {"alice", "bob"})):
+        # A FIFO fed by a writer of its own, as a process substitution gives it.
+        fifo = os.path.join(tempfile.mkdtemp(prefix="quilan3-fifo-"), "logins")
+        self.addCleanup(shutil.rmtree, os.path.dirname(fifo))
+        os.mkfifo(fifo)
+        for args, everyone in (([], people()), (["--logins", logins], {"alice", "bob"}),
+                               (["--logins", fifo], {"alice", "bob"})):
             with self.subTest(args=args):
+                writer = subprocess.Popen(["/bin/sh", "-c", 'exec cat "$1" > "$2"', "sh", logins,
+                                           fifo]) if fifo in args else None
+                if writer:
+                    self.addCleanup(writer.wait)
+                    self.addCleanup(writer.kill)  # only a writer that found no reader is left
                 status, out, err = self.run_tool("import-cups", *args, ".")
+                if writer:
+                    self.assertEqual(writer.wait(timeout=WAIT), 0)
                 self.assertEqual(status, 0, err)
                 self.assertEqual(self.rows("queues.csv"), {
                     ("OPEN", "Seco", "Laser, second floor"), ("ALLOW", "A1", "Only some"),

@@ -60,10 +60,13 @@ class Keys(SessionTest):
         since = len(s.raw)
         s.send(b"\x1bb")  # Alt-B: neither Esc nor the printer letter b
         self.assert_still_at_the_menu(s, since)
+        sent = time.monotonic()
         s.send(b"\x1b")
-        time.sleep(delay / 3)
-        self.assertIsNone(s.process.poll(), "the Esc decided before its delay was over")
         self.assertEqual(s.wait_exit(), 0, s.dump())
+        # The end is seen no sooner than it comes, and it may come no sooner than the delay
+        # after the Esc was read, which is after it was sent.
+        self.assertGreaterEqual(time.monotonic() - sent, delay,
+                                "the Esc decided before its delay was over")
         self.assertIsNone(s.capture_state())
 
 

@@ -9,16 +9,32 @@ import unittest
 from pty_session import BINARY, WAIT, SessionTest, set_size, stty_state
 from utilities import UtilityFolder
 
-# Leaves a scrolling region, reports that it has started, then on the signal that it
-# ended, after a while.
+# Leaves a scrolling region, reports that it has started, then on the signal that it got
+# it, and that it ended once the test lets it (release_the_command).
 WAITS_FOR_A_SIGNAL = """#!/bin/sh
 printf '\\033[5;10r'
 for sig in TERM HUP; do
-  trap "echo got-$sig >> {log}; sleep 0.5; echo ended >> {log}; exit 0" $sig
+  trap "echo got-$sig >> {log}; until [ -e {log}.release ]; do sleep 0.01; done
+        echo ended >> {log}; exit 0" $sig
 done
 echo started >> {log}
 while :; do sleep 0.05; done
 """
+
+
+def release_the_command(folder):
+    open(folder.log + ".release", "w").close()
+
+
+def wait_for_log(folder, count, what):
+    end = time.monotonic() + WAIT
+    while len(folder.logged()) < count:
+        if time.monotonic() > end:
+            raise AssertionError("waited for %s: %s" % (what, folder.logged()))
+        time.sleep(0.02)
+
+# The number of write(2) in /proc/PID/syscall, where it is known.
+WRITE_CALL = {"x86_64": "1", "aarch64": "64"}.get(os.uname().machine)
 
 
 def hang_up(session):
@@ -61,6 +77,7 @@ class Signals(SessionTest):
                 s.wait_for(lambda s: len(folder.logged()) > 1, "the signal at the command")
                 self.assertEqual(folder.logged()[1], "got-" + sig.name[3:])
                 self.assertIsNone(s.process.poll(), "the program waits for its command")
+                release_the_command(folder)
                 self.assertEqual(s.wait_exit(), 128 + sig, s.dump())
                 self.assertEqual(folder.logged()[-1], "ended")
                 self.assert_terminal_given_back(s)
@@ -79,6 +96,9 @@ class Signals(SessionTest):
         s.send(b"4")
         s.wait_for(lambda s: folder.logged() == ["started"], "the command started")
         hang_up(s)
+        wait_for_log(folder, 2, "the hangup at the command")
+        self.assertIsNone(s.process.poll(), "the program waits for its command")
+        release_the_command(folder)
         self.assertEqual(s.process.wait(timeout=WAIT), 128 + signal.SIGHUP)
         self.assertEqual(folder.logged(), ["started", "got-HUP", "ended"])
 
@@ -87,18 +107,24 @@ class Signals(SessionTest):
         s.wait_for_menu()
         # Each resize repaints the whole screen; nobody reads, so the output fills the
         # terminal's buffer and the program's next write waits.
+        if WRITE_CALL is None:
+            self.skipTest("the number of write(2) is not known on " + os.uname().machine)
         for n in range(400):
             set_size(s.master, 80 + n % 2, 25)
             time.sleep(0.002)
-        time.sleep(0.3)
-        with open("/proc/%d/syscall" % s.process.pid) as f:
-            blocked_in = f.read().split()[0]
+
+        def blocked_in():
+            with open("/proc/%d/syscall" % s.process.pid) as f:
+                return f.read().split()[0]
+        end = time.monotonic() + WAIT
+        while blocked_in() != WRITE_CALL:
+            self.assertLess(time.monotonic(), end, "never blocked in write: " + blocked_in())
+            time.sleep(0.02)
         s.process.send_signal(signal.SIGTERM)
         end = time.monotonic() + 3
         while s.process.poll() is None and time.monotonic() < end:
             time.sleep(0.02)
-        self.assertEqual(s.process.poll(), 128 + signal.SIGTERM,
-                         "blocked in system call %s, still running" % blocked_in)
+        self.assertEqual(s.process.poll(), 128 + signal.SIGTERM, "still running")
         self.assertEqual(stty_state(s.slave), s.stty_before, "terminal modes")
 
     def test_modes_that_cannot_be_given_back_are_reported(self):

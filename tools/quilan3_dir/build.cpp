@@ -6,6 +6,7 @@
 #include "tools/quilan3_dir/check.h"
 #include "tools/quilan3_dir/dbf_writer.h"
 #include "tools/quilan3_dir/folder_lock.h"
+#include "tools/quilan3_dir/input_file.h"
 #include "tools/quilan3_dir/open_table.h"
 #include "tools/quilan3_dir/pending_file.h"
 #include "tools/quilan3_dir/report.h"
@@ -83,9 +84,13 @@ std::optional<std::string> replacing_refused(const std::string& target) {
 int build_command(const std::string& printers_csv, const std::string& queues_csv,
                   const BuildTarget& target, int lock_wait_seconds, std::ostream& out,
                   std::ostream& err) {
-  for (const std::string& csv : {printers_csv, queues_csv}) {
-    if (!std::ifstream(csv)) {
-      err << "quilan3-dir: " << shown(csv) << " cannot be read\n";
+  // Opened once and read through that opening later: a FIFO gives its rows only once.
+  // queues.csv first, as it is read first, so that a writer of both in turn is served.
+  InputFile queues_file(queues_csv);
+  InputFile printers_file(printers_csv);
+  for (const InputFile* csv : {&queues_file, &printers_file}) {
+    if (!csv->opened()) {
+      err << "quilan3-dir: " << csv->error() << "\n";
       return 2;
     }
   }
@@ -96,7 +101,7 @@ int build_command(const std::string& printers_csv, const std::string& queues_csv
     return 1;
   }
   std::vector<std::string> errors;
-  std::optional<Site> site = read_site(printers_csv, queues_csv, errors);
+  std::optional<Site> site = read_site(printers_file, queues_file, errors);
   for (const std::string& e : errors) err << e << "\n";
   if (!site) {
     err << "quilan3-dir: nothing written\n";

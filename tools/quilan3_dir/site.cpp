@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <sstream>
 
@@ -17,7 +16,6 @@ namespace quilan::dirtool {
 namespace {
 
 constexpr std::size_t kShortestLogin = 3;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Column {
   const char* heading;  // the column's name on a first line that names the columns
@@ -61,33 +59,6 @@ class Complaints {
   std::vector<std::pair<int, std::string>>& out_;
 };
 
-}  // namespace
-
-// The size is checked as the bytes come, not only from the file's size: a pipe or a FIFO
-// (a process substitution, say) has none.
-std::optional<std::string> read_file(const std::string& path, std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(shown(path) + ": cannot be read");
-    return std::nullopt;
-  }
-  std::string text;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    text.append(block, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > static_cast<std::size_t>(kMaxCsvBytes)) {
-      errors.push_back(shown(path) + ": more than " + std::to_string(kMaxCsvBytes) +
-                       " bytes; a file of the directory holds at most that: not read");
-      return std::nullopt;
-    }
-  }
-  if (text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
-    text.erase(0, kByteOrderMark.size());
-  return text;
-}
-
-namespace {
-
 template <std::size_t N>
 bool is_heading(const Line& line, const Column (&columns)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
@@ -122,12 +93,11 @@ std::optional<std::string> field_trouble(const std::string& text, const Column& 
 // Hands `take` each line of one file whose fields fit their columns; the first line may
 // name the columns instead.
 template <std::size_t N, typename Take>
-void read_lines(const std::string& path, const Column (&columns)[N],
-                std::vector<std::string>& errors,
+void read_lines(InputFile& file, const Column (&columns)[N], std::vector<std::string>& errors,
                 std::vector<std::pair<int, std::string>>& complaints, Take take) {
-  auto bytes = read_file(path, errors);
+  auto bytes = file.read(errors);
   if (!bytes) return;
-  Complaints complain(shown(path), complaints);
+  Complaints complain(shown(file.path()), complaints);
   std::vector<CsvError> csv_errors;
   bool first = true;
   Line line{};
@@ -279,7 +249,7 @@ void add_in_line_order(std::vector<std::pair<int, std::string>>& complaints,
 
 }  // namespace
 
-std::optional<Site> read_site(const std::string& printers_csv, const std::string& queues_csv,
+std::optional<Site> read_site(InputFile& printers_csv, InputFile& queues_csv,
                               std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   std::vector<std::pair<int, std::string>> complaints;
@@ -288,14 +258,14 @@ std::optional<Site> read_site(const std::string& printers_csv, const std::string
     std::vector<Line> queue_lines;
     read_lines(queues_csv, kQueueColumns, errors, complaints,
                [&](const Line& l) { queue_lines.push_back(l); });
-    site.queues = queues_from(queue_lines, Complaints(shown(queues_csv), complaints));
+    site.queues = queues_from(queue_lines, Complaints(shown(queues_csv.path()), complaints));
   }
   add_in_line_order(complaints, errors);
   {
-    Complaints complain(shown(printers_csv), complaints);
+    Complaints complain(shown(printers_csv.path()), complaints);
     std::vector<NamedLine> named;
     read_lines(printers_csv, kPrinterColumns, errors, complaints, [&](const Line& l) {
-      if (auto n = named_line(l, site.queues, queues_csv, complain)) named.push_back(*n);
+      if (auto n = named_line(l, site.queues, queues_csv.path(), complain)) named.push_back(*n);
     });
     site.printers = printers_from(named, complain);
   }

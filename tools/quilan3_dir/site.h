@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "directory/records.h"
+#include "tools/quilan3_dir/input_file.h"
 
 namespace quilan::dirtool {
 
@@ -53,16 +54,9 @@ struct Site {
   std::vector<QueueLine> queues;      // by queue (name order)
 };
 
-// The largest CSV file read: far more than the lines kMaxCsvLines allows.
-inline constexpr std::int64_t kMaxCsvBytes = 256 << 20;
-
-// The whole of a file the tool reads as text, a byte-order mark taken off: at most
-// kMaxCsvBytes, else an error and nothing.
-std::optional<std::string> read_file(const std::string& path, std::vector<std::string>& errors);
-
-// Reads both CSV files. Every line that cannot go into the tables as it stands is an
-// error "file:line:column: what", and then there is no site.
-std::optional<Site> read_site(const std::string& printers_csv, const std::string& queues_csv,
+// Reads both CSV files, queues.csv first. Every line that cannot go into the tables as it
+// stands is an error "file:line:column: what", and then there is no site.
+std::optional<Site> read_site(InputFile& printers_csv, InputFile& queues_csv,
                               std::vector<std::string>& errors);
 
 }  // namespace quilan::dirtool

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/directory_run.h"
@@ -114,6 +115,31 @@ TEST_F(Inputs, AFileWithoutEndIsReadNoFurtherThanTheBound) {
     EXPECT_NE(run.err.find("endless.csv: more than 268435456 bytes"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_empty(out.path()));
   }
+}
+
+// Both CSV files as FIFOs, each fed by a writer of its own with more than a pipe holds, so
+// that the writers are still writing when build first reads: every row reaches the tables.
+TEST_F(Inputs, BuildTakesEveryRowOfAFifo) {
+  std::string printers;
+  for (int login = 0; login < 20000; ++login)
+    printers += test::numbered("L", 100000 + login) + ",Q1\n";
+  sources.write("printers.src", printers);
+  sources.write("queues.src", "Q1,L,x\n");
+  std::vector<std::unique_ptr<test::Child>> writers;
+  for (const char* name : {"printers", "queues"}) {
+    const fs::path fifo = sources / (std::string(name) + ".csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    writers.push_back(std::make_unique<test::Child>(
+        std::vector<std::string>{"/bin/sh", "-c", "exec cat \"$1\" > \"$2\"", "sh",
+                                 std::string(name) + ".src", fifo.string()},
+        sources.path().string()));
+  }
+  const auto built = run_tool({"build", "printers.csv", "queues.csv", out.path().string()},
+                              sources.path().string());
+  for (auto& writer : writers) EXPECT_EQ(writer->finish(), 0);
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_NE(built.out.find("printer.dbf: 20000 rows"), std::string::npos) << built.out;
+  EXPECT_EQ(run_tool({"dump", "--printers", out.path().string()}).out, "login,queue\n" + printers);
 }
 
 TEST_F(Inputs, BuildAndCheckWarnOfQueueNamesTheUtilitiesTakeAsOptions) {

@@ -45,6 +45,23 @@ std::vector<std::string> pending_files(const fs::path& dir) {
   return names;
 }
 
+// Whether a process other than this one holds `folder` open, as a build waiting for the
+// folder's lock does.
+bool opened_by_another_process(const fs::path& folder) {
+  const std::string self = std::to_string(getpid());
+  std::error_code failed;
+  for (fs::directory_iterator proc("/proc", failed), end; !failed && proc != end;
+       proc.increment(failed)) {
+    const std::string pid = proc->path().filename();
+    if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code gone;  // a process may end while it is looked at
+    for (fs::directory_iterator fd(proc->path() / "fd", gone); !gone && fd != end;
+         fd.increment(gone))
+      if (fs::read_symlink(fd->path(), gone) == folder) return true;
+  }
+  return false;
+}
+
 class Replace : public ::testing::Test {
  protected:
   Replace() {
@@ -121,14 +138,19 @@ TEST_F(Replace, WaitsForAnotherBuildInTheFolderThenRefuses) {
       << refused.err;
   EXPECT_FALSE(fs::exists(out / "printer.dbf"));
 
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    flock(folder, LOCK_UN);
-  });
-  const auto waited = build({"--lock-wait=5"});
-  release.join();
+  // Let go once the build is seen waiting, however long it takes to get there.
+  test::Child waiting({test::tool_path(), "build", "--lock-wait=60", "printers.csv", "queues.csv",
+                       out.path().string()},
+                      sources.path().string());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!opened_by_another_process(out.path()) && waiting.running() &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(waiting.running()) << "the build did not wait for the folder";
+  flock(folder, LOCK_UN);
   close(folder);
-  EXPECT_EQ(waited.status, 0) << waited.err;
+  EXPECT_EQ(waiting.finish(), 0);
+  EXPECT_TRUE(fs::exists(out / "printer.dbf"));
 }
 
 // Two builds of two versions at once: the folder ends with one version's pair.
