@@ -109,11 +109,12 @@ def read(path):
 
 @ROOT_ONLY
 class Privacy(unittest.TestCase):
-    def test_a_second_uid_can_neither_print_nor_cancel_as_the_first(self):
+    def test_a_second_uid_can_neither_print_nor_cancel_nor_list_as_the_first(self):
         alice, bob = User(self, "alice"), User(self, "bob")
         job = alice.lp(self, "alice's page\n", "-d", "HELD")
         # Bob's uid claiming alice, first plainly, then with a passwd of his own that says
-        # he is alice: the server goes by the socket's peer credentials, not by his claim.
+        # he is alice: the server goes by the socket's peer credentials, not by his claim,
+        # and does not even list her jobs to him as hers.
         forged = os.path.join(bob.home, "passwd")
         with open(forged, "w") as f:
             f.write("alice:x:%d:%d::/:/bin/sh\n" % (bob.uid, bob.uid))
@@ -124,6 +125,8 @@ class Privacy(unittest.TestCase):
                 self.assertNotEqual(status, 0)
                 status, _, err = bob.run(["lp", "-d", "FLOOR1", bob.document("x\n")], **claim)
                 self.assertEqual((status, err.strip()), (1, "lp: Unauthorized"))
+                status, out, err = bob.run(["lpstat", "-o", "HELD"], **claim)
+                self.assertEqual((status, out, err.strip()), (1, "", "lpstat: Unauthorized"))
         status, out, _ = alice.run(["lpstat", "-o", "HELD"])
         self.assertIn("HELD-%s " % job, out)
         self.assertEqual(alice.run(["cancel", "HELD-" + job])[0], 0)

@@ -92,15 +92,16 @@ SystemGroup {system_group}
 PeerCred on
 """
 
-# Printing, and every operation on a job, only for a user proven by the socket's peer
-# credentials (a name claimed from elsewhere is not enough); the job operations for the
-# job's owner only; administration for the system group.
+# Printing, and every operation on a job, listing them included, only for a user proven by
+# the socket's peer credentials (a name claimed from elsewhere is not enough); the job
+# operations that change a job for the job's owner only, while what another user lists
+# has the private values withheld; administration for the system group.
 PRIVACY = """  JobPrivateAccess default
   JobPrivateValues default
   SubscriptionPrivateAccess default
   SubscriptionPrivateValues default
 """
-JOB_LIMITS = """  <Limit Create-Job Print-Job Print-URI Validate-Job>
+JOB_LIMITS = """  <Limit Create-Job Print-Job Print-URI Validate-Job Get-Jobs Get-Job-Attributes Get-Subscriptions Get-Subscription-Attributes>
     AuthType Default
     Require valid-user
     Order deny,allow
