@@ -15,7 +15,8 @@ quicker than one administrative request a queue.
 
 Who can reach it: the client socket lies in a folder only the caller (and, in the tests,
 the test users' group) can enter; cupsd knows each client by its socket's peer credentials
-and prints, cancels and holds jobs only for the user so proven. The accounts it knows come
+and prints, cancels and holds jobs only for the user so proven, and lists jobs only to a
+proven user (another's with their private values withheld). The accounts it knows come
 from a passwd and group file of its own (the machine's, the caller's login and the test
 users), read through nss_wrapper by cupsd, its backends and the clients, so nothing on the
 machine changes. The sink listens on a Unix socket in a folder only cupsd's backends enter.
