@@ -38,6 +38,14 @@ if [ -n "$complaints" ]; then
   echo "check-package: systemd-analyze verify: $complaints" >&2
   exit 1
 fi
+# A root cupsd runs a backend as root only when root alone may run it, as the capture
+# queue's backend must be run to turn into each job's owner.
+backend=/usr/lib/cups/backend/quilan3-file
+if [ "$(stat -c '%F %U %a' "$backend" 2>/dev/null)" != "regular file root 700" ]; then
+  echo "check-package: $backend is not a file of root's alone at mode 0700:" \
+    "$(stat -c '%F %U %a' "$backend" 2>&1)" >&2
+  exit 1
+fi
 # Its files, and its own folders (those shared with other packages stay; on a merged /usr
 # /lib is a link to a shared folder).
 files=$(dpkg -L quilan3 | while IFS= read -r f; do

@@ -11,8 +11,9 @@ set_build="g++ cmake make pkg-config libncurses-dev libcups2-dev"
 # its backends and its clients accounts of its own, leaving the machine's alone).
 set_print="cups-daemon cups-client cups-ipp-utils dbus-daemon libnss-wrapper"
 # The unit and end-to-end tests: GoogleTest, the terminal emulator and the tables of
-# another dBASE writer, tmux, and the console's code page map the table is checked against.
-set_test="libgtest-dev python3 python3-pyte python3-dbf python3-dbfread tmux console-data"
+# another dBASE writer, tmux, the console's code page map the table is checked against, and
+# strace, which shows what the capture queue's backend opens before it drops root.
+set_test="libgtest-dev python3 python3-pyte python3-dbf python3-dbfread tmux console-data strace"
 # The fuzzers, built with clang's libFuzzer and sanitizers.
 set_fuzz="clang libclang-rt-dev"
 # The benchmarks, the menus they are measured beside and the instruction counter.

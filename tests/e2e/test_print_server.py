@@ -4,6 +4,7 @@ only: real cupsd, real sink, the clients run as the unprivileged test users."""
 import glob
 import os
 import pty
+import pwd
 import re
 import select
 import shutil
@@ -108,11 +109,12 @@ def read(path):
 
 @ROOT_ONLY
 class Privacy(unittest.TestCase):
-    def test_a_second_uid_can_neither_print_nor_cancel_as_the_first(self):
+    def test_a_second_uid_can_neither_print_nor_cancel_nor_list_as_the_first(self):
         alice, bob = User(self, "alice"), User(self, "bob")
         job = alice.lp(self, "alice's page\n", "-d", "HELD")
         # Bob's uid claiming alice, first plainly, then with a passwd of his own that says
-        # he is alice: the server goes by the socket's peer credentials, not by his claim.
+        # he is alice: the server goes by the socket's peer credentials, not by his claim,
+        # and does not even list her jobs to him as hers.
         forged = os.path.join(bob.home, "passwd")
         with open(forged, "w") as f:
             f.write("alice:x:%d:%d::/:/bin/sh\n" % (bob.uid, bob.uid))
@@ -123,6 +125,8 @@ class Privacy(unittest.TestCase):
                 self.assertNotEqual(status, 0)
                 status, _, err = bob.run(["lp", "-d", "FLOOR1", bob.document("x\n")], **claim)
                 self.assertEqual((status, err.strip()), (1, "lp: Unauthorized"))
+                status, out, err = bob.run(["lpstat", "-o", "HELD"], **claim)
+                self.assertEqual((status, out, err.strip()), (1, "", "lpstat: Unauthorized"))
         status, out, _ = alice.run(["lpstat", "-o", "HELD"])
         self.assertIn("HELD-%s " % job, out)
         self.assertEqual(alice.run(["cancel", "HELD-" + job])[0], 0)
@@ -340,9 +344,10 @@ class CaptureFile(unittest.TestCase):
 class Backend(unittest.TestCase):
     """The backend run by hand, as cupsd would run it."""
 
-    def run_backend(self, *args, spool=None):
-        env = {"PATH": "/usr/bin:/bin", **({"CUPS_REQUESTROOT": spool} if spool else {})}
-        run = subprocess.run([FILE_BACKEND, *args], capture_output=True, env=env, timeout=WAIT)
+    def run_backend(self, *args, spool=None, prefix=(), **extra):
+        env = {"PATH": "/usr/bin:/bin", **({"CUPS_REQUESTROOT": spool} if spool else {}), **extra}
+        run = subprocess.run([*prefix, FILE_BACKEND, *args], capture_output=True, env=env,
+                             timeout=WAIT)
         return run.returncode, run.stdout.decode(), run.stderr.decode()
 
     def test_without_arguments_it_names_itself(self):
@@ -369,6 +374,66 @@ class Backend(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertRegex(err, r"^ERROR: .*%s.*: nothing written\n" % re.escape(reason))
                 self.assertFalse(os.path.exists(target))
+
+    @ROOT_ONLY
+    def test_as_root_it_opens_nothing_of_the_job_before_it_drops_root(self):
+        """Run as a root cupsd runs it on a spool file as cupsd leaves it (root's, readable
+        by the server's group lp), under strace: every process it is opens only the loader's
+        libraries, locale files and the account databases before its setuid; the spool file
+        is read by a process that is lp, and the capture file written by one that is the
+        job's owner."""
+        spool = tempfile.mkdtemp(prefix="quilan3-spool-")
+        self.addCleanup(shutil.rmtree, spool, True)
+        lp = pwd.getpwnam("lp")
+        os.chown(spool, 0, lp.pw_gid)
+        os.chmod(spool, 0o710)
+        alice = User(self, "alice")
+        target = os.path.join(alice.home, "captured.txt")
+        document = os.path.join(spool, "d00001-001")
+        accounts = {"/etc/nsswitch.conf", "/etc/passwd", "/etc/group",
+                    server.path("nss", "passwd"), server.path("nss", "group")}
+        loader = re.compile(r"(/etc/ld\.so\.(cache|preload)|.*\.so(\.\d+)*|/usr/lib/locale/.*|"
+                            r".*/gconv/.*)")
+        # A call, its first argument (a path, or a number) and its result.
+        call_line = re.compile(r'(\w+)\((?:AT_FDCWD, )?(-?\d+|"[^"]*")[^=]*= (-?\d+)')
+        # The server's account may read the first; the second is root's alone.
+        cases = {0o640: (0, "before\nthe page\n", "INFO: appended"),
+                 0o600: (1, "before\n", "not a readable job in cupsd's spool: nothing written")}
+        for mode, (status, content, message) in cases.items():
+            with self.subTest(mode=oct(mode)):
+                with open(document, "w") as f:
+                    f.write("the page\n")
+                os.chown(document, 0, lp.pw_gid)
+                os.chmod(document, mode)
+                with open(target, "w") as f:
+                    f.write("before\n")
+                give_to(target, alice.uid)
+                log = os.path.join(spool, "strace-%o" % mode)
+                code, _, err = self.run_backend(
+                    "1", "alice", "t", "1", "quilan3-file=" + target, document, spool=spool,
+                    prefix=("strace", "-ff", "-qq", "-o", log, "-e",
+                            "trace=openat,open,setuid,setresuid,setgid,setgroups"),
+                    **server.nss_env())
+                self.assertEqual((code, read(target)), (status, content), err)
+                self.assertIn(message, err)
+                # One log a process: the uid it has become, if any, at each file it opens.
+                opened_by = {}
+                for process in glob.glob(log + ".*"):
+                    uid = None
+                    for line in read(process).splitlines():
+                        call = call_line.match(line)
+                        if not call:
+                            continue
+                        name, first, result = call.groups()
+                        if name in ("setuid", "setresuid") and result == "0" and uid is None:
+                            uid = int(first)
+                        elif name in ("open", "openat"):
+                            path = first.strip('"')
+                            opened_by[path] = uid
+                            self.assertTrue(uid is not None or path in accounts or
+                                            loader.fullmatch(path), "opened as root: " + line)
+                self.assertEqual(opened_by.get(document), lp.pw_uid)
+                self.assertEqual(opened_by.get(target), alice.uid)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ import csv
 import os
 import unittest
 
-from pty_session import EXAMPLES, SessionTest, sample_server
+from pty_session import EXAMPLES, USERS, SessionTest, sample_server
 
 
 def queues_of(login):
@@ -83,7 +83,8 @@ class Screens(SessionTest):
         self.assertEqual(s.wait_exit(), 0, s.dump())
 
     def test_print_console_lists_the_queues_and_waits_for_enter(self):
-        s = self.menu()
+        # As LAB7's own uid: the server lists jobs only to the user it has proven.
+        s = self.menu(uid=USERS["LAB7"])
         before = self.picture(s)
         underline, keypad = s.key("Ss", 4), s.key("smkx")
         # Ctrl-C ends the console, which has the terminal, and not the menu waiting for it.

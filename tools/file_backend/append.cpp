@@ -89,7 +89,8 @@ bool write_all(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-std::string append_document(int input, const std::string& path) {
+std::string append_document(int input, const std::string& path,
+                            const std::function<std::string()>& input_ended) {
   if (path.empty() || path[0] != '/') return std::string(TARGET) + " is not an absolute path";
   std::string error;
   int fd = open_target(path, error);
@@ -105,7 +106,8 @@ std::string append_document(int input, const std::string& path) {
       break;
     }
     if (n == 0) {
-      if (fsync(fd) != 0 && errno != EINVAL) error = reason(TARGET, errno);
+      if (input_ended) error = input_ended();
+      if (error.empty() && fsync(fd) != 0 && errno != EINVAL) error = reason(TARGET, errno);
       break;
     }
     if (!write_all(fd, buffer, static_cast<size_t>(n))) {

@@ -4,21 +4,21 @@
 // the file named by the job's option quilan3-file. Without arguments it names itself to
 // cupsd's device discovery.
 //
-// The one thing opened before that is FILE, cupsd's own spool file of the job (a queue
-// without filters hands the document over by name, in a folder the owner cannot read):
-// only within cupsd's spool folder, read-only, never through a link.
+// FILE is cupsd's own spool file of the job (a queue without filters hands the document
+// over by name, in a folder the owner cannot read). Run as root, the backend opens it not
+// at all: a child that has become cupsd's own account reads it into a pipe, and the
+// backend, once it is the job's owner, reads the document from there.
 #include <cups/backend.h>
 #include <cups/cups.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "tools/file_backend/append.h"
 #include "tools/file_backend/owner.h"
+#include "tools/file_backend/spool_reader.h"
 
 namespace {
 
@@ -40,22 +40,6 @@ std::string file_option(const char* options) {
   return file;
 }
 
-// The job's document in cupsd's spool folder, open for reading; -1 for anything else.
-int open_spooled(const std::string& document) {
-  const char* spool = std::getenv("CUPS_REQUESTROOT");
-  const std::string folder = spool && *spool ? std::string(spool) + "/" : "";
-  if (folder.size() < 2 || document.compare(0, folder.size(), folder) != 0 ||
-      document.find('/', folder.size()) != std::string::npos)
-    return -1;
-  int fd = open(document.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  struct stat st {};
-  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,16 +52,27 @@ int main(int argc, char** argv) {
     return CUPS_BACKEND_FAILED;
   }
   int input = 0;
-  if (argc == 7 && (input = open_spooled(argv[6])) < 0)
-    return refuse(std::string("the document ") + argv[6] + " is not a job in cupsd's spool");
-  // Nothing else is opened or read before the backend is the job's owner.
+  std::unique_ptr<SpoolReader> reader;
+  if (argc == 7) {
+    const std::string not_spooled =
+        std::string("the document ") + argv[6] + " is not a job in cupsd's spool";
+    if (!in_spool(argv[6])) return refuse(not_spooled);
+    if (geteuid() == 0) {
+      reader = std::make_unique<SpoolReader>(argv[6]);
+      if (!reader->error().empty()) return refuse(reader->error());
+      input = reader->fd();
+    } else if ((input = open_spooled(argv[6])) < 0) {
+      return refuse(not_spooled);
+    }
+  }
+  // Nothing is opened or read before the backend is the job's owner.
   std::string why = become_owner(argv[2]);
   if (!why.empty()) return refuse(why);
   std::string file = file_option(argv[5]);
   if (file.empty())
     return refuse(std::string("the job's owner has asked for no capture file (no ") + FILE_OPTION +
                   " option)");
-  why = append_document(input, file);
+  why = append_document(input, file, [&reader] { return reader ? reader->finish() : ""; });
   if (!why.empty()) return refuse(why);
   std::fprintf(stderr, "INFO: appended the job to its capture file\n");
   return CUPS_BACKEND_OK;

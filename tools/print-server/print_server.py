@@ -15,7 +15,8 @@ quicker than one administrative request a queue.
 
 Who can reach it: the client socket lies in a folder only the caller (and, in the tests,
 the test users' group) can enter; cupsd knows each client by its socket's peer credentials
-and prints, cancels and holds jobs only for the user so proven. The accounts it knows come
+and prints, cancels and holds jobs only for the user so proven, and lists jobs only to a
+proven user (another's with their private values withheld). The accounts it knows come
 from a passwd and group file of its own (the machine's, the caller's login and the test
 users), read through nss_wrapper by cupsd, its backends and the clients, so nothing on the
 machine changes. The sink listens on a Unix socket in a folder only cupsd's backends enter.
@@ -92,15 +93,16 @@ SystemGroup {system_group}
 PeerCred on
 """
 
-# Printing, and every operation on a job, only for a user proven by the socket's peer
-# credentials (a name claimed from elsewhere is not enough); the job operations for the
-# job's owner only; administration for the system group.
+# Printing, and every operation on a job, listing them included, only for a user proven by
+# the socket's peer credentials (a name claimed from elsewhere is not enough); the job
+# operations that change a job for the job's owner only, while what another user lists
+# has the private values withheld; administration for the system group.
 PRIVACY = """  JobPrivateAccess default
   JobPrivateValues default
   SubscriptionPrivateAccess default
   SubscriptionPrivateValues default
 """
-JOB_LIMITS = """  <Limit Create-Job Print-Job Print-URI Validate-Job>
+JOB_LIMITS = """  <Limit Create-Job Print-Job Print-URI Validate-Job Get-Jobs Get-Job-Attributes Get-Subscriptions Get-Subscription-Attributes>
     AuthType Default
     Require valid-user
     Order deny,allow

@@ -77,4 +77,15 @@ TEST(Append, TakesBackWhatItWroteWhenTheDocumentFailsHalfWay) {
   EXPECT_EQ(dir.read("captured.txt"), "before\n");
 }
 
+TEST(Append, TakesBackAWholeReadWhenItsSourceSaysItWasNotTheWholeDocument) {
+  TempDir dir;
+  dir.write("captured.txt", "before\n");
+  int input = document("the first half\n");
+  std::string why = append_document(input, (dir / "captured.txt").string(),
+                                    [] { return std::string("the reader failed"); });
+  close(input);
+  EXPECT_EQ(why, "the reader failed");
+  EXPECT_EQ(dir.read("captured.txt"), "before\n");
+}
+
 }  // namespace
