@@ -63,16 +63,22 @@ class Signals(SessionTest):
                 self.assert_terminal_given_back(s)
                 self.assertIn("Enter your choice:", s.text(18), s.dump())
 
+    def start_a_command_that_waits(self):
+        """The menu running a print console that logs the signals it gets and waits to be
+        released: its folder of utilities and the session."""
+        folder = UtilityFolder()
+        self.addCleanup(folder.remove)
+        folder.add("pconsole", WAITS_FOR_A_SIGNAL)
+        s = self.session(path_first=folder.path)
+        s.wait_for_menu()
+        s.send(b"4")
+        s.wait_for(lambda s: folder.logged() == ["started"], "the command started")
+        return folder, s
+
     def test_an_ending_signal_during_a_command_reaches_it_and_the_end_waits_for_it(self):
         for sig in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=sig.name):
-                folder = UtilityFolder()
-                self.addCleanup(folder.remove)
-                folder.add("pconsole", WAITS_FOR_A_SIGNAL)
-                s = self.session(path_first=folder.path)
-                s.wait_for_menu()
-                s.send(b"4")
-                s.wait_for(lambda s: folder.logged() == ["started"], "the command started")
+                folder, s = self.start_a_command_that_waits()
                 s.process.send_signal(sig)
                 s.wait_for(lambda s: len(folder.logged()) > 1, "the signal at the command")
                 self.assertEqual(folder.logged()[1], "got-" + sig.name[3:])
@@ -88,13 +94,7 @@ class Signals(SessionTest):
     def test_a_hangup_during_a_command_reaches_it_and_the_end_waits_for_it(self):
         # Run as the session's leader (as a remote login may run it), the program is the
         # only process that the terminal's hangup signals: the command hears of it from it.
-        folder = UtilityFolder()
-        self.addCleanup(folder.remove)
-        folder.add("pconsole", WAITS_FOR_A_SIGNAL)
-        s = self.session(path_first=folder.path)
-        s.wait_for_menu()
-        s.send(b"4")
-        s.wait_for(lambda s: folder.logged() == ["started"], "the command started")
+        folder, s = self.start_a_command_that_waits()
         hang_up(s)
         wait_for_log(folder, 2, "the hangup at the command")
         self.assertIsNone(s.process.poll(), "the program waits for its command")
