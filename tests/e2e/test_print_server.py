@@ -350,6 +350,13 @@ class Backend(unittest.TestCase):
                              timeout=WAIT)
         return run.returncode, run.stdout.decode(), run.stderr.decode()
 
+    @staticmethod
+    def untraced_leak_check(env):
+        """The environment with a sanitizer build's leak check off: it cannot run under
+        ptrace."""
+        return dict(env, ASAN_OPTIONS=":".join(filter(None, [env.get("ASAN_OPTIONS"),
+                                                             "detect_leaks=0"])))
+
     def test_without_arguments_it_names_itself(self):
         self.assertEqual(self.run_backend(),
                          (0, 'direct quilan3-file "Unknown" "Capture into a file of the job\'s '
@@ -392,8 +399,10 @@ class Backend(unittest.TestCase):
         document = os.path.join(spool, "d00001-001")
         accounts = {"/etc/nsswitch.conf", "/etc/passwd", "/etc/group",
                     server.path("nss", "passwd"), server.path("nss", "group")}
+        # The loader's libraries and locale files; and the process's own /proc files, which
+        # a sanitizer's runtime reads at start (its command line, its maps).
         loader = re.compile(r"(/etc/ld\.so\.(cache|preload)|.*\.so(\.\d+)*|/usr/lib/locale/.*|"
-                            r".*/gconv/.*)")
+                            r".*/gconv/.*|/proc/self/[a-z_]+)")
         # A call, its first argument (a path, or a number) and its result.
         call_line = re.compile(r'(\w+)\((?:AT_FDCWD, )?(-?\d+|"[^"]*")[^=]*= (-?\d+)')
         # The server's account may read the first; the second is root's alone.
@@ -413,7 +422,7 @@ class Backend(unittest.TestCase):
                     "1", "alice", "t", "1", "quilan3-file=" + target, document, spool=spool,
                     prefix=("strace", "-ff", "-qq", "-o", log, "-e",
                             "trace=openat,open,setuid,setresuid,setgid,setgroups"),
-                    **server.nss_env())
+                    **self.untraced_leak_check(server.nss_env()))
                 self.assertEqual((code, read(target)), (status, content), err)
                 self.assertIn(message, err)
                 # One log a process: the uid it has become, if any, at each file it opens.
