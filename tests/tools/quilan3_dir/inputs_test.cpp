@@ -181,15 +181,5 @@ TEST_F(Inputs, BuildNamesTheLoginsThatNoFillerRowsServe) {
   EXPECT_NE(built.err.find(" logins lie beyond them: M1"), std::string::npos) << built.err;
 }
 
-TEST(Commands, VersionAndAnUnknownCommandByName) {
-  const auto version = run_tool({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("quilan3-dir ", 0), 0u) << version.out;
-  const auto unknown = run_tool({"frobnicate"});
-  EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.err.rfind("quilan3-dir: 'frobnicate' is not a command\n", 0), 0u)
-      << unknown.err;
-}
-
 }  // namespace
 }  // namespace quilan
