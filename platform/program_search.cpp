@@ -31,6 +31,7 @@ std::string search_path() {
   return fallback;
 }
 
+// The absolute folders of PATH in its order, then the installed utilities' folder.
 std::vector<std::string> search_folders() {
   std::vector<std::string> folders;
   const std::string path = search_path();

@@ -15,15 +15,19 @@
 namespace quilan {
 namespace {
 
+// Whether the library's answer for a string capability means the entry has none (null,
+// or -1 for a name that is no string capability).
 bool absent(const char* s) {
   return s == nullptr || s == reinterpret_cast<const char*>(-1);
 }
 
+// A string capability of the current entry; empty where it has none.
 std::string string_cap(const char* name) {
   const char* s = tigetstr(const_cast<char*>(name));
   return absent(s) ? std::string() : std::string(s);
 }
 
+// Whether the current entry sets a boolean capability.
 bool flag_cap(const char* name) {
   return tigetflag(const_cast<char*>(name)) > 0;
 }
@@ -53,6 +57,8 @@ constexpr StringCap kRawStrings[] = {
     {"vpa", &T::vpa}, {"acsc", &T::acsc},
 };
 
+// What the entry says of padding on a line of `baud`: the speed from which it pads,
+// whether the terminal holds the line itself (xon), and its pad character or none.
 Padding padding_of_entry(int baud) {
   Padding p;
   p.baud = baud;

@@ -225,6 +225,7 @@ std::optional<CursorMoves::Step> CursorMoves::horizontal(int from_column, CellPo
   return best;
 }
 
+// Appends the bytes of one step that the search chose.
 void CursorMoves::append_step(std::string& out, const Step& step, CellPosition to,
                               const CellsOnTheWay& cells) const {
   switch (step.kind) {

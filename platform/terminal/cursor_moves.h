@@ -41,6 +41,7 @@ class MeasuredCapability {
   bool absent() const { return capability_.empty(); }
   // The length of its expansion with p1 (and p2); 0 when absent.
   std::size_t length(int p1, int p2 = 0) const;
+  // Appends its expansion with p1 (and p2), padding applied.
   void append(std::string& out, int p1, int p2 = 0) const;
 
  private:

@@ -19,10 +19,12 @@ constexpr int kLooks = kBackgrounds * 2;
 constexpr int kNoLook = 255;
 constexpr int kStyles = kForegrounds * kBackgrounds * 8;
 
+// The place of a style's blank look among the kLooks.
 int look_index(const TerminalStyle& s) {
   return (s.bg + 1) * 2 + (s.reverse ? 1 : 0);
 }
 
+// The place of a style among the kStyles, so that styles are told apart by a number.
 int style_index(const TerminalStyle& s) {
   return ((s.fg + 1) * kBackgrounds + s.bg + 1) * 8 + (s.bold ? 4 : 0) + (s.blink ? 2 : 0) +
          (s.reverse ? 1 : 0);

@@ -25,6 +25,8 @@ class FrameWriter {
   FrameWriter(TerminalCapabilities caps, ColourMode mode,
               TextEncoding encoding = TextEncoding::utf8);
 
+  // The terminal's size as its window now has it; the console's rows past its last row
+  // are not shown.
   void resize(TerminalSize size);
   TerminalSize size() const { return size_; }
   // The rows of the console that the terminal shows: 1 to 25, or 1 to 24 on a short one.

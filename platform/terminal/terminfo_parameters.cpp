@@ -8,6 +8,7 @@ namespace {
 // The library's own depth; a push beyond it is lost and a pop from nothing gives 0.
 constexpr int kStackDepth = 20;
 
+// The parameter stack of a capability string, bounded as the library bounds it.
 class Stack {
  public:
   void push(int value) {

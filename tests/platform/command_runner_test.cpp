@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/platform/command_run.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,37 +20,13 @@ namespace quilan {
 namespace {
 
 using test::InDirectory;
+using test::Outcome;
+using test::plant;
+using test::run;
 using test::ScopedEnv;
 using test::TempDir;
 
 const std::string kProbe = std::string(QUILAN_SOURCE_DIR) + "/tests/platform/child_probe.sh";
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-// Runs a line with the children's standard output and error going to files.
-Outcome run(const std::string& line) {
-  TempDir dir;
-  std::fflush(nullptr);
-  const int saved_out = dup(STDOUT_FILENO), saved_err = dup(STDERR_FILENO);
-  const int out = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err = open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(out, STDOUT_FILENO);
-  dup2(err, STDERR_FILENO);
-  const int status = run_command_line(line.c_str());
-  dup2(saved_out, STDOUT_FILENO);
-  dup2(saved_err, STDERR_FILENO);
-  for (int fd : {out, err, saved_out, saved_err}) close(fd);
-  return {status, dir.read("out"), dir.read("err")};
-}
-
-// A program that, run, leaves a file named `made` in the current folder.
-void plant(const TempDir& dir, const std::string& name, mode_t mode = 0755) {
-  dir.write(name, "#!/bin/sh\necho planted > made\n");
-  chmod((dir / name).c_str(), mode);
-}
 
 TEST(CommandRunner, StatusOfTheChild) {
   const struct {
@@ -123,54 +100,6 @@ TEST(CommandRunner, ProgramThatCannotRun) {
     EXPECT_EQ(o.err, c.err);
     EXPECT_EQ(o.out, "");
     EXPECT_FALSE(std::filesystem::exists(dir / "made"));
-  }
-}
-
-// The current folder, where the menu runs, is the table folder: a PATH entry that would
-// mean it (empty, "." or relative) is passed over, and a program planted there never runs.
-TEST(CommandRunner, PathEntriesThatNameTheCurrentFolderAreSkipped) {
-  TempDir here;
-  plant(here, "capture.exe");
-  std::filesystem::create_directory(here / "bin");
-  plant(here, "bin/capture.exe");
-  InDirectory in_here(here.path());
-  for (const char* path : {":/usr/bin:/bin", "/usr/bin:/bin:", "/usr/bin::/bin", ".:/usr/bin",
-                           "/usr/bin:bin", "/usr/bin:./bin"}) {
-    SCOPED_TRACE(path);
-    ScopedEnv env("PATH", path);
-    const Outcome o = run("capture.exe /sh");
-    EXPECT_EQ(o.status, 127);
-    EXPECT_EQ(o.err, "capture.exe: command not found\n");
-    EXPECT_FALSE(std::filesystem::exists(here / "made"));
-  }
-}
-
-// The first executable file along PATH runs; one that is not executable is passed over,
-// and reported only when nothing further on can run.
-TEST(CommandRunner, FirstExecutableAlongPath) {
-  TempDir first, second, work;
-  InDirectory in_work(work.path());
-  first.write("tool", "#!/bin/sh\necho first\n");
-  second.write("tool", "#!/bin/sh\necho second\n");
-  const std::string both = first.path().string() + ":" + second.path().string();
-  const struct {
-    mode_t first_mode, second_mode;
-    int status;
-    std::string out, err;
-  } cases[] = {
-      {0755, 0755, 0, "first\n", ""},
-      {0644, 0755, 0, "second\n", ""},
-      {0644, 0644, 126, "", (first / "tool").string() + ": Permission denied\n"},
-  };
-  ScopedEnv env("PATH", both);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.out + c.err);
-    chmod((first / "tool").c_str(), c.first_mode);
-    chmod((second / "tool").c_str(), c.second_mode);
-    const Outcome o = run("tool");
-    EXPECT_EQ(o.status, c.status);
-    EXPECT_EQ(o.out, c.out);
-    EXPECT_EQ(o.err, c.err);
   }
 }
 

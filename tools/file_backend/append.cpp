@@ -16,12 +16,15 @@ constexpr const char* TARGET = "the capture file";
 // A capture file the backend makes is its owner's alone.
 constexpr mode_t NEW_FILE_MODE = 0600;
 
+// Why a write failed, as a user acts on it: out of space, of quota or past the largest
+// file, it is a full file system.
 std::string reason(const std::string& what, int error) {
   if (error == ENOSPC || error == EDQUOT || error == EFBIG)
     return what + ": the file system is full";
   return what + ": " + std::strerror(error);
 }
 
+// Whether two looks at a path saw the same file, not one put in its place between them.
 bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

@@ -31,6 +31,7 @@ int refuse(const std::string& why) {
   return CUPS_BACKEND_FAILED;
 }
 
+// The capture file the job names in its options; empty when it names none.
 std::string file_option(const char* options) {
   cups_option_t* parsed = nullptr;
   int count = cupsParseOptions(options, 0, &parsed);

@@ -11,6 +11,8 @@ namespace {
 // The name cupsd gives a root that claims to be root from another machine.
 constexpr const char* REMOTE_ROOT = "remroot";
 
+// Becomes the user for good, groups included, and checks that root cannot be had back;
+// the reason when it cannot, else empty.
 std::string drop_to(const passwd& pw) {
   int count = 64;
   std::vector<gid_t> groups(static_cast<size_t>(count));

@@ -149,6 +149,8 @@ class StartError(Exception):
 
 @dataclass
 class Queue:
+    """A queue of the server as printers.conf defines it."""
+
     name: str
     location: str = ""
     info: str = ""
@@ -170,6 +172,7 @@ def site_queues(site):
 
 
 def free_port():
+    """A loopback TCP port that nothing listens on now."""
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
@@ -233,6 +236,7 @@ class PrintServer:
         return {"CUPS_SERVER": self.socket, "CUPS_SERVERROOT": os.path.join(self.folder, "etc")}
 
     def nss_env(self):
+        """What makes a process see the server's accounts through nss_wrapper."""
         return {"LD_PRELOAD": nss_wrapper(), "NSS_WRAPPER_PASSWD": self.path("nss", "passwd"),
                 "NSS_WRAPPER_GROUP": self.path("nss", "group"),
                 # The sanitizers' runtime must not refuse a library loaded before it.
@@ -251,6 +255,8 @@ class PrintServer:
                     raise
 
     def start_once(self):
+        """Starts the bus, cupsd and the sink and waits until each accepts; stops them all
+        if one does not."""
         try:
             commands = self.commands()
             self.write_files()
@@ -271,6 +277,7 @@ class PrintServer:
         return self
 
     def commands(self):
+        """The command line of each part, by its name."""
         return {"bus": [program("dbus-daemon"), "--config-file=" + self.path("bus.conf"),
                         "--nofork", "--nopidfile"],
                 "cupsd": [program("cupsd"), "-f", "-c", self.path("etc", "cupsd.conf"),
@@ -281,6 +288,7 @@ class PrintServer:
                          SINK_NAME]}
 
     def stop(self):
+        """Asks every part to end, the last started first, and makes those that do not."""
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
@@ -304,6 +312,7 @@ class PrintServer:
         return os.path.join(self.folder, *names)
 
     def write_files(self):
+        """The server's folders made afresh, and its configuration, accounts and programs."""
         for sub in ("etc", "spool", "cache", "state", "sbin", "client", "device", "nss"):
             shutil.rmtree(self.path(sub), ignore_errors=True)
         for sub in ("etc/ppd", "etc/ssl", "spool/tmp", "cache", "state", "sbin/backend",
@@ -395,6 +404,8 @@ class PrintServer:
         return "ipp://%s/ipp/print?waitjob=false" % urllib.parse.quote(self.sink_socket, safe="")
 
     def printers_conf(self):
+        """The queues, the capture queue among them when there is a backend, in cupsd's
+        own file."""
         uri = self.sink_uri()
         queues = [(q, uri, "default") for q in self.queues]
         if self.backend:
@@ -416,6 +427,7 @@ class PrintServer:
     # Processes.
 
     def spawn(self, command, extra_env=None):
+        """Starts a part in the folder, its output into its log."""
         env = dict(os.environ, **(extra_env or {}))
         log = open(os.path.join(self.log_dir, os.path.basename(command[0]) + ".log"), "ab")
         # A session of its own: a Ctrl-C on the caller's terminal reaches the command only,
@@ -430,6 +442,7 @@ class PrintServer:
 
     @staticmethod
     def accepts(address):
+        """Whether something listens at a Unix socket path or a (host, port)."""
         family = socket.AF_UNIX if isinstance(address, str) else socket.AF_INET
         with socket.socket(family) as s:
             try:
@@ -439,6 +452,8 @@ class PrintServer:
                 return False
 
     def wait_until(self, ready, what, process):
+        """Waits for `ready` to hold, giving up if the part ends or does not get there in
+        time."""
         end = time.monotonic() + READY_SECONDS
         while not ready():
             if process.poll() is not None or time.monotonic() > end:
@@ -462,10 +477,12 @@ class Stopped(Exception):
 
 
 def on_signal(number, frame):
+    """Turns SIGTERM and SIGHUP into an exception, so that the server stops in order."""
     raise Stopped(number)
 
 
 def run(argv):
+    """The run command: a server for the life of one command, whose status it returns."""
     options, rest = {"--site": None, "--login": None, "--backend": None}, list(argv)
     while rest[:1] and rest[0] in options and len(rest) > 1:
         options[rest[0]], rest = rest[1], rest[2:]

@@ -19,6 +19,7 @@ namespace {
 // The logins a refusal names one by one; the rest are counted.
 constexpr std::size_t kNamedLogins = 10;
 
+// The bytes of printer.dbf: `filler` blank rows first, then the site's login lines.
 std::string printer_table(const Site& site, std::size_t filler, TableDate date) {
   return dbf_table(
       kPrinterFields, filler + site.printers.size(),
@@ -34,6 +35,7 @@ std::string printer_table(const Site& site, std::size_t filler, TableDate date) 
       date);
 }
 
+// The bytes of queues.dbf: the site's queues with their location and message.
 std::string queues_table(const Site& site, TableDate date) {
   return dbf_table(
       kQueueFields, site.queues.size(),
@@ -46,6 +48,7 @@ std::string queues_table(const Site& site, TableDate date) {
       date);
 }
 
+// Why build writes nothing when no count of filler rows serves every login, naming them.
 std::string refusal_of_filler(const std::vector<std::string>& unserved) {
   std::string text =
       "no number of filler rows lets every login see its whole list: the lookup reads at most " +

@@ -16,6 +16,8 @@ struct TableToCheck {
   std::string path;
 };
 
+// Reads both tables as the menu does and reports every rule they break and what each
+// login is shown.
 CheckReport check_tables(const TableToCheck& printer, const TableToCheck& queues);
 
 }  // namespace quilan::dirtool

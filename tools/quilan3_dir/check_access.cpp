@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kKind = "tables and folders that others cannot read";
 
+// A file's permissions as the keeper knows them from chmod: "0640".
 std::string mode_text(mode_t mode) {
   char text[8];
   std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));

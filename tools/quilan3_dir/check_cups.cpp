@@ -25,6 +25,7 @@ struct Difference {
   bool refused;
 };
 
+// Why the server would refuse a login a queue of the tables, as a difference says it.
 const char* refusal(Access access) {
   return access == Access::denied ? "denied by the server" : "not allowed by the server";
 }
@@ -65,6 +66,8 @@ std::vector<Difference> differences(const ListedDirectory& tables,
   return found;
 }
 
+// The differences, one to a line, then a closing line: the two agree, or how many
+// differences are of each kind.
 void print_text(const std::vector<Difference>& found, const std::string& server, std::size_t logins,
                 std::size_t queues, std::ostream& out) {
   std::size_t refused = 0;
@@ -80,6 +83,7 @@ void print_text(const std::vector<Difference>& found, const std::string& server,
         << found.size() - refused << " left out of the tables\n";
 }
 
+// The differences as one JSON object, for a script that watches the drift.
 void print_json(const std::vector<Difference>& found, const std::string& server,
                 std::ostream& out) {
   out << "{\"server\": " << json_string(server)

@@ -78,7 +78,8 @@ void check_fields(const RowImage& printers, const RowImage& queues, Findings& fi
       findings.warning("messages longer than the menu shows",
                        row_label(kQueuesTable, i) + ": the message of queue " +
                            quoted(queue_of(r)) + " has " + std::to_string(message.size()) +
-                           " characters; the menu shows the first 30, " +
+                           " characters; the menu shows the first " +
+                           std::to_string(kShownMessageLength) + ", " +
                            quoted(message.substr(0, kShownMessageLength)));
   }
 }

@@ -11,6 +11,7 @@
 namespace quilan::dirtool {
 namespace {
 
+// A table's fields as a report shows them: "C(8) C(20)", or "none".
 std::string layout_text(const std::vector<FieldLayout>& fields) {
   std::string text;
   for (const FieldLayout& f : fields) {

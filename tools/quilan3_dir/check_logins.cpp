@@ -91,10 +91,12 @@ void check_login_case(const RowImage& rows, const std::vector<LoginRows>& logins
   }
 }
 
+// The number a keeper sees for a row: counted from 1.
 std::string row_number(std::uint64_t index) {
   return std::to_string(index + 1);
 }
 
+// Why the menu does not list all of a login's queues, as the report line says it.
 std::string why_missed(const std::string& login, const LoginRows& l, const dbf_header& header,
                        std::uint64_t table_rows) {
   if (l.last - l.first + 1 != l.count)
@@ -136,6 +138,7 @@ const char* ungiven_byte(const std::string& login) {
   return at == login.end() ? nullptr : &*at;
 }
 
+// What the menu shows one login, against the rows it has, and why any are missed.
 LoginReport view_of(const LoginRows& l, const RowImage& rows, const Index& by_login,
                     const QueueIndex& index, const dbf_header& header, MenuModel& model) {
   LoginReport report;

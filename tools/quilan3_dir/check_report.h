@@ -22,6 +22,7 @@ struct LoginReport {
   std::vector<std::string> missed;       // its queues the menu does not list
   std::vector<std::string> undescribed;  // listed without their own description: "queue: why"
   std::string why;                       // why queues are missed; empty when none are
+  // Every queue listed, each with its own description.
   bool whole() const { return missed.empty() && undescribed.empty(); }
 };
 
@@ -56,6 +57,7 @@ class Findings {
     Level level;
     std::size_t count = 0;
   };
+  // Keeps the first kFindingsOfAKind findings of a kind and counts every one.
   void add(Level level, const char* kind, const std::string& text);
   std::vector<Finding>& out_;
   std::map<std::string, Seen> seen_;

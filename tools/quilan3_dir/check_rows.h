@@ -21,12 +21,14 @@ using Index = std::vector<std::uint32_t>;
 
 // "printer.dbf row 3" for the row of index 2.
 std::string row_label(const char* table, std::uint64_t index);
+// A row's fields as text, their padding blanks cut.
 std::string login_of(const printer_rec& r);
 std::string queue_of(const printer_rec& r);
 std::string queue_of(const queue_rec& r);
 // A filler row: a login field of blanks alone, before every login, naming no queue.
 bool is_filler(const printer_rec& r);
 
+// Every row, in the table's order.
 Index all_rows(const RowImage& rows);
 // The rows of printer.dbf that are not filler rows.
 Index rows_of_logins(const RowImage& rows);
@@ -47,10 +49,15 @@ Index by_queue_name(const RowImage& rows, std::size_t length, const Index& which
 class QueueIndex {
  public:
   explicit QueueIndex(const RowImage& rows);
+  // Whether a row has the queue's whole name, not only its first 18 characters.
   bool has_own_row(const char* que_name) const;
+  // The queue's own row, else the first that agrees in the 18 characters; none when
+  // neither is there.
   const queue_rec* row_of(const char* que_name) const;
 
  private:
+  // The first row of `index` (sorted by that many characters of the name) whose name
+  // agrees with `name` in `length` characters.
   const queue_rec* first_agreeing(const Index& index, const char* name, std::size_t length) const;
   const RowImage& rows_;
   Index whole_, matched_;

@@ -24,6 +24,7 @@ class LineReader {
   }
 
  private:
+  // A field as it stands, its blanks around it cut, or a quoted one.
   bool read_field(CsvField& field) {
     while (at_ < text_.size() && is_blank(text_[at_])) ++at_;
     field.column = static_cast<int>(at_) + 1;
@@ -38,6 +39,7 @@ class LineReader {
     return true;
   }
 
+  // A field in quotes, "" standing for a quote; only blanks may follow it.
   bool read_quoted(CsvField& field) {
     for (std::size_t i = at_ + 1;; ++i) {
       if (i >= text_.size()) return fail(field.column, "a quoted field without its closing quote");
@@ -56,6 +58,7 @@ class LineReader {
     }
   }
 
+  // Records the error at `column` of this line; false, for the reader to return.
   bool fail(int column, const std::string& message) {
     errors_.push_back({line_, column, message});
     return false;
@@ -67,6 +70,8 @@ class LineReader {
   std::size_t at_ = 0;
 };
 
+// Whether a field would read back otherwise without quotes: a comma, a quote, or blanks
+// at an end that the reader cuts.
 bool needs_quotes(const std::string& field) {
   return field.find_first_of(",\"") != std::string::npos ||
          (!field.empty() && (is_blank(field.front()) || is_blank(field.back())));

@@ -16,6 +16,7 @@ constexpr char kVersion = 0x03, kHeaderEnd = 0x0D, kEndMarker = 0x1A;
 // 2155-12-31 23:59:59 UTC: a table's date counts its year from 1900 in one byte.
 constexpr long long kLastTableSecond = 5869583999;
 
+// Stores `value` in `bytes` bytes at `at`, least significant first, as the format has it.
 void put(std::string& out, std::size_t at, std::uint32_t value, int bytes) {
   for (int b = 0; b < bytes; ++b) out[at + b] = static_cast<char>(value >> (8 * b));
 }

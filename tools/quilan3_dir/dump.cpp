@@ -12,6 +12,8 @@ namespace {
 // Lines are gathered and written in pieces of about this size.
 constexpr std::size_t kOutputPiece = 1 << 16;
 
+// CSV lines gathered and written in pieces, the fields shown safely unless raw bytes were
+// asked for.
 class CsvOut {
  public:
   CsvOut(std::ostream& out, DumpBytes bytes) : out_(out), bytes_(bytes) {}

@@ -13,6 +13,7 @@ struct Rows {
   std::size_t first, last;
 };
 
+// Each login's first and last line in the sorted site.
 std::vector<Rows> rows_of_logins(const std::vector<PrinterLine>& sorted) {
   std::vector<Rows> logins;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -47,11 +48,15 @@ bool shown_all(const ShareBounds& b, std::size_t filler, std::size_t real) {
   return true;
 }
 
+// Whether, with `filler` rows, the share's estimate lies at or before the first row of
+// its logins of several rows: the count from which build names the logins left unserved.
 bool estimate_before_rows(const ShareBounds& b, std::size_t filler, std::size_t real) {
   const std::uint64_t e = estimated_row(b.share, filler + real);
   return !b.has_many || e <= b.first_of_many + filler;
 }
 
+// The rows each share of the estimate holds, of its logins of one row and of several,
+// by the initial each login falls in.
 std::vector<ShareBounds> bounds_by_share(const std::vector<Rows>& logins) {
   std::vector<ShareBounds> shares;
   for (const Rows& l : logins) {

@@ -9,6 +9,7 @@ namespace quilan::dirtool {
 // `wait_seconds`, held for as long as the object lives.
 class FolderLock {
  public:
+  // Waits up to `wait_seconds` for the folder's lock; held() says whether it was taken.
   FolderLock(const std::string& folder, int wait_seconds);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

@@ -80,6 +80,7 @@ std::optional<Logins> group_members(const std::string& group) {
   return members;
 }
 
+// Whether a queue lets every user print: no list of allowed users, or "all".
 bool is_open(const ServerQueue& q) {
   return !q.allow_listed || q.allowed == std::vector<std::string>{"all"};
 }

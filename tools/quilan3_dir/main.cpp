@@ -98,6 +98,7 @@ int refuse(const CommandLine& line, std::string_view complaint) {
   return quilan::refuse(kProgram, *line.command, complaint, stderr, shown_on_terminal);
 }
 
+// The tables a command works on: in the folder named, else where the menu finds them.
 TablePlace place_of(const CommandLine& line) {
   return line.operands.empty() ? place_as_the_menu_finds() : place_in(line.operands[0]);
 }
@@ -155,6 +156,7 @@ int import_cups(const CommandLine& line) {
                              line.operands.empty() ? "." : line.operands[0], std::cout, std::cerr);
 }
 
+// The sync subcommand: the tables built again from the print server's queues.
 int sync_tables(const CommandLine& line) {
   SyncOptions options;
   options.logins_file = line.value("logins").value_or("");

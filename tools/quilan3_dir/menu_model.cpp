@@ -46,6 +46,7 @@ std::uint64_t partition_point(std::uint64_t from, std::uint64_t to, Before befor
   return from;
 }
 
+// The rows that sort before the row above them: where a sorted run ends.
 template <typename Descends>
 std::vector<std::uint64_t> descents_of(const RowImage& rows, Descends descends) {
   std::vector<std::uint64_t> descents;

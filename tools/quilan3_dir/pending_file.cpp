@@ -26,6 +26,7 @@ char pending_paths[kMostPending][kLongestPath];
 volatile sig_atomic_t pending_in_use[kMostPending];
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// The handler: removes the pending files, then ends the process by the same signal.
 void remove_and_end(int signal) {
   for (int n = 0; n < kMostPending; ++n)
     if (pending_in_use[n]) unlink(pending_paths[n]);
@@ -33,6 +34,7 @@ void remove_and_end(int signal) {
   raise(signal);
 }
 
+// Puts a pending file where the handler finds it.
 void remember(const std::string& path) {
   if (path.size() >= kLongestPath) return;
   for (int n = 0; n < kMostPending; ++n) {
@@ -43,6 +45,7 @@ void remember(const std::string& path) {
   }
 }
 
+// Takes a pending file out of the handler's reach, once it is in place or removed.
 void forget(const std::string& path) {
   for (int n = 0; n < kMostPending; ++n)
     if (pending_in_use[n] && path == pending_paths[n]) pending_in_use[n] = 0;
@@ -73,6 +76,7 @@ bool write_all(int fd, const std::string& bytes) {
   return true;
 }
 
+// Makes a rename in the folder durable; a file system that cannot sync folders passes.
 bool sync_directory(const std::string& dir) {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -148,6 +152,7 @@ std::string folder_of(const std::string& file) {
 
 namespace {
 
+// What a target holds before it is replaced, to put back; none when there is nothing.
 std::optional<std::string> old_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

@@ -35,6 +35,7 @@ std::string queues(std::size_t n) {
   return cat({std::to_string(n), n == 1 ? " queue" : " queues"});
 }
 
+// One login's line: ALL and its count, or what it misses and why.
 std::string login_line(const LoginReport& l) {
   const std::string login = shown(l.login);
   if (l.whole()) return cat({login, ": ALL (", queues(l.queues), ")"});
@@ -48,6 +49,7 @@ std::string login_line(const LoginReport& l) {
   return line;
 }
 
+// Texts as a JSON array of strings.
 std::string json_list(const std::vector<std::string>& items) {
   std::string text(1, '[');
   for (const std::string& item : items) {

@@ -135,6 +135,7 @@ void read_lines(InputFile& file, const Column (&columns)[N], std::vector<std::st
   for (const CsvError& e : csv_errors) complain.at(e.line, e.column, e.message);
 }
 
+// Names in the order the tables hold them, as the menu compares them.
 int compare_queues(std::string_view a, std::string_view b) {
   return compare_padded(a, b, kQueueNameWidth, NameOrder::queue);
 }
@@ -162,6 +163,7 @@ std::vector<QueueLine> queues_from(std::vector<Line>& lines, Complaints complain
   return queues;
 }
 
+// Whether queues.csv has a line for the queue (the queues sorted).
 bool names_a_queue(const std::vector<QueueLine>& queues, std::string_view queue) {
   const auto at = std::lower_bound(
       queues.begin(), queues.end(), queue,
@@ -239,6 +241,7 @@ std::vector<PrinterLine> printers_from(const std::vector<NamedLine>& named, Comp
   return printers;
 }
 
+// Adds a file's complaints to the errors in the order of their lines.
 void add_in_line_order(std::vector<std::pair<int, std::string>>& complaints,
                        std::vector<std::string>& errors) {
   std::stable_sort(complaints.begin(), complaints.end(),

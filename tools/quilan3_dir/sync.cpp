@@ -1,11 +1,9 @@
 #include "tools/quilan3_dir/sync.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <sstream>
 
+#include "platform/memory_file.h"
 #include "tools/quilan3_dir/build.h"
 #include "tools/quilan3_dir/check_cups.h"
 #include "tools/quilan3_dir/folder_lock.h"
@@ -20,33 +18,6 @@ namespace {
 constexpr int kTroubleStatus = 2;
 // The names a summary line lists of one kind of change; the rest are counted.
 constexpr std::size_t kNamedChanges = 20;
-
-// A CSV source that exists only in this process's memory, so that nothing is left on
-// disk however the sync ends; read through its /proc path.
-class MemoryFile {
- public:
-  MemoryFile(const char* name, const std::string& bytes) : fd_(memfd_create(name, MFD_CLOEXEC)) {
-    for (std::size_t at = 0; fd_ >= 0 && at < bytes.size();) {
-      const ssize_t wrote = write(fd_, bytes.data() + at, bytes.size() - at);
-      if (wrote <= 0) {
-        close(fd_);
-        fd_ = -1;
-      } else {
-        at += static_cast<std::size_t>(wrote);
-      }
-    }
-  }
-  ~MemoryFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-  bool ok() const { return fd_ >= 0; }
-  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
- private:
-  int fd_;
-};
 
 // Names of one kind of change, some named, the rest counted.
 class ChangeList {
@@ -148,6 +119,8 @@ int sync_command(const SyncOptions& options, std::ostream& out, std::ostream& er
   }
 
   std::string printers_path, queues_path;
+  // The CSV sources exist only in memory, so that nothing is left on disk however the
+  // sync ends.
   std::optional<MemoryFile> printers_file, queues_file;
   if (!options.csv_dir.empty()) {
     if (const auto failed = write_site_csv(options.csv_dir, csv)) {

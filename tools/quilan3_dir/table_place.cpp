@@ -26,17 +26,20 @@ std::string k_folder() {
     if (ch == '\\') ch = '/';
   return on_k;
 }
+// The file name of a DOS path, without its folders.
 std::string file_of(const char* dos_name) {
   const std::string name = dos_name;
   return name.substr(name.rfind('\\') + 1);
 }
 
+// Whether the menu's own open of the name succeeds.
 bool opens(const char* dos_name) {
   const int handle = open_table(dos_name);
   close_table(handle);
   return handle >= 0;
 }
 
+// The table in the current folder if it opens there, else drive K:'s, as the menu takes it.
 TableName as_the_menu_finds(const TableNames& names) {
   return {opens(names.here) ? names.here : names.on_k, "."};
 }
@@ -52,6 +55,7 @@ void make_folders(const std::filesystem::path& folder, std::error_code& failed) 
   }
 }
 
+// The tables of `folder` under the names they have on drive K:.
 BuildTarget drive_target(const std::string& folder) {
   return {folder, file_of(kPrinterNames.on_k), file_of(kQueuesNames.on_k)};
 }

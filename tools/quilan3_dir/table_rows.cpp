@@ -14,6 +14,8 @@ constexpr long kDescriptorsStart = 32;
 constexpr std::size_t kDescriptorLength = 32;
 constexpr unsigned char kHeaderEnd = 0x0D;
 
+// The header and the fields its descriptors name, up to their end mark or the header's
+// end.
 TableLayout layout_of(int handle) {
   TableLayout layout;
   read_prefix(handle, layout.header);

@@ -43,6 +43,7 @@ class RowImage {
   // Rows delivered one after another from the first: a row is delivered when all its
   // field bytes are there, and the row followed by the end marker is the last.
   std::uint64_t rows() const { return rows_; }
+  // The field bytes of row `r`, after its deletion mark.
   const char* row(std::uint64_t r) const { return bytes_.data() + first_ + r * row_length(); }
   std::int64_t first_offset() const { return static_cast<std::int64_t>(first_); }
   std::size_t row_length() const { return field_length_ + 1; }

@@ -11,6 +11,8 @@
 namespace quilan::dirtool {
 namespace {
 
+// A C0 control or DEL: stored as its own byte, not as the character code page 437 draws
+// for that byte.
 bool is_control_point(char32_t point) {
   return point < 0x20 || point == 0x7F;
 }

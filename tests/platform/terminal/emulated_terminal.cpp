@@ -121,4 +121,11 @@ std::vector<std::string> expected_attrs(const Grid& grid, int first, int last,
   return rows;
 }
 
+void put_cells(ConsoleModel& m, int column, int row, const std::string& bytes, std::uint8_t attr) {
+  std::string cells;
+  for (char ch : bytes) cells += {ch, static_cast<char>(attr)};
+  m.puttext(column, row, column + static_cast<int>(bytes.size()) - 1, row,
+            reinterpret_cast<const std::uint8_t*>(cells.data()));
+}
+
 }  // namespace quilan::test

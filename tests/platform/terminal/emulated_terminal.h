@@ -3,6 +3,7 @@
 // a blank cell by its background alone (terminal_screen.py says how).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ std::vector<EmulatedScreen> emulate_each(const std::vector<std::string>& streams
                                          const EmulatedTerminal& terminal);
 EmulatedScreen emulate(const std::string& bytes, const EmulatedTerminal& terminal);
 EmulatedScreen emulate(const std::string& bytes, TerminalSize size, const std::string& colours);
+
+// Stores raw cells, so that control bytes stay bytes and are not acted on.
+void put_cells(ConsoleModel& m, int column, int row, const std::string& bytes, std::uint8_t attr);
 
 // The attribute runs the emulator should read back for rows first..last of a grid.
 std::vector<std::string> expected_attrs(const Grid& grid, int first, int last,

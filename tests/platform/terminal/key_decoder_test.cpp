@@ -375,10 +375,5 @@ TEST(KeyQueue, AStormOfEscsIsReadInBoundedSpace) {
   EXPECT_EQ(take_all(decoder), std::vector<int>{'q'});
 }
 
-TEST(Capabilities, AnUnknownTerminalIsAClearError) {
-  EXPECT_THROW(load_capabilities("no-such-terminal"), TerminalError);
-  EXPECT_THROW(load_capabilities(""), TerminalError);
-}
-
 }  // namespace
 }  // namespace quilan

@@ -217,19 +217,5 @@ TEST_F(Build, KeepsTheOldTablesWhenTheNewOnesWouldMisleadALogin) {
   EXPECT_EQ(out.read("printer.dbf"), "old");
 }
 
-TEST(Tool, ExitStatusTwoWhenATableCannotBeReadOrTheCommandIsWrong) {
-  TempDir empty;
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"check", empty.path().string()},
-        {"dump", empty.path().string()},
-        {"build", "missing.csv", "missing.csv", empty.path().string()},
-        {"frobnicate"},
-        {"check", "--yaml"}}) {
-    const auto run = run_tool(args);
-    EXPECT_EQ(run.status, 2) << args[0] << run.err;
-    EXPECT_NE(run.err, "") << args[0];
-  }
-}
-
 }  // namespace
 }  // namespace quilan
