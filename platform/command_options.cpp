@@ -18,7 +18,9 @@ bool takes_value(const Option& option) {
 }
 
 std::string quoted(std::string_view word) {
-  return "'" + std::string(word) + "'";
+  std::string out = "'";
+  out.append(word).append("'");
+  return out;
 }
 
 // The command's own options, then the standard ones.
@@ -153,7 +155,7 @@ const Command* command_named(const Program& program, std::string_view word) {
 // The program's name, and the command's after it.
 std::string called(const Program& program, const Command& command) {
   std::string name(program.name);
-  if (!command.name.empty()) name += " " + std::string(command.name);
+  if (!command.name.empty()) name.append(" ").append(command.name);
   return name;
 }
 
@@ -188,8 +190,8 @@ std::string option_rows(const Command& command) {
   std::vector<std::pair<std::string, std::string_view>> rows;
   for (const Option* option : options_of(command)) {
     std::string name = option->letter ? std::string("  -") + option->letter + ", " : "      ";
-    name += "--" + std::string(option->name);
-    if (takes_value(*option)) name += "=" + std::string(option->value);
+    name.append("--").append(option->name);
+    if (takes_value(*option)) name.append("=").append(option->value);
     rows.emplace_back(std::move(name), option->purpose);
   }
   return two_columns(rows);
