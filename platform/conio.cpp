@@ -1,6 +1,7 @@
 #include "platform/conio.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -17,24 +18,19 @@ ConsoleModel& screen() {
   return platform().screen();
 }
 
-// Writes through the console; the bell byte sounds instead of showing.
-void teletype(std::string_view text) {
-  Platform& p = platform();
-  ConsoleModel& console = p.screen();
-  for (char ch : text) {
-    if (ch == '\a') p.bell();
-    console.put(static_cast<std::uint8_t>(ch));
-  }
-}
+// The most of one formatted write that reaches the console.
+constexpr std::size_t kShownBytes = 511;
 
-// One formatted write: the bytes shown (at most kShown) and the count of all it formatted.
-class Formatted {
+// Teletype output to the console, as much of it as a formatted write shows; the bell byte
+// sounds instead of showing. The length is counted whole.
+class ConsoleText {
  public:
-  static constexpr std::size_t kShown = 511;
+  ConsoleText() : platform_(platform()), console_(platform_.screen()) {}
 
   void add(char ch) {
-    if (length_ < kShown) text_[length_] = ch;
-    ++length_;
+    if (length_++ >= kShownBytes) return;
+    if (ch == '\a') platform_.bell();
+    console_.put(static_cast<std::uint8_t>(ch));
   }
   void add(std::string_view piece) {
     for (char ch : piece) add(ch);
@@ -42,23 +38,39 @@ class Formatted {
   void pad(std::size_t blanks) {
     while (blanks-- > 0) add(' ');
   }
-  // The whole of it through vsnprintf instead; false when the format is refused.
-  bool format_in_full(const char* format, va_list args) {
-    const int n = std::vsnprintf(text_, sizeof text_, format, args);
-    if (n < 0) return false;
-    length_ = static_cast<std::size_t>(n);
-    return true;
-  }
-  std::string_view shown() const { return {text_, std::min(length_, kShown)}; }
-  int length() const { return static_cast<int>(length_); }
+  // printf's count: -1 beyond what an int holds.
+  int length() const { return length_ > INT_MAX ? -1 : static_cast<int>(length_); }
 
  private:
-  char text_[kShown + 1];
+  Platform& platform_;
+  ConsoleModel& console_;
   std::size_t length_ = 0;
 };
 
-// Widths beyond this are left to vsnprintf, which refuses the absurd ones.
-constexpr long kWidestByHand = 9999;
+void teletype(std::string_view text) {
+  ConsoleText out;
+  out.add(text);
+}
+
+// Whether every conversion in `format` is one of those the program's own texts use,
+// which write_by_hand formats as printf does: %d, %i, %c and %s, each with the flag '-'
+// and a width of up to four digits, and %%. The boxes are drawn a character per call,
+// where vsnprintf's general machinery costs far more than the character. Anything else
+// (another flag, '*', a precision, a size, another conversion) is left to vsnprintf.
+bool by_hand(const char* format) {
+  for (const char* at = format; *at != '\0'; ++at) {
+    if (*at != '%') continue;
+    ++at;
+    if (*at == '%') continue;
+    if (*at == '-') ++at;
+    if (*at == '0') return false;  // the zero flag
+    const char* const width = at;
+    while (*at >= '0' && *at <= '9') ++at;
+    if (at - width > 4) return false;
+    if (*at != 'd' && *at != 'i' && *at != 'c' && *at != 's') return false;
+  }
+  return true;
+}
 
 // The digits of value as %d writes them, at the end of `digits`.
 std::string_view decimal(int value, char (&digits)[12]) {
@@ -72,12 +84,9 @@ std::string_view decimal(int value, char (&digits)[12]) {
   return {at, static_cast<std::size_t>(std::end(digits) - at)};
 }
 
-// The conversions the program's own texts use, %d, %c, %s and %%, with the flag '-' and a
-// width (digits or '*'), formatted as printf does; false at anything else (another flag
-// or conversion, a precision, a size), which is then left to vsnprintf whole. The boxes
-// are drawn a character per call, where vsnprintf's general machinery costs far more
-// than the character.
-bool format_by_hand(const char* format, va_list args, Formatted& out) {
+// A format that by_hand accepts, straight to the console.
+int write_by_hand(const char* format, va_list args) {
+  ConsoleText out;
   for (const char* at = format; *at != '\0'; ++at) {
     if (*at != '%') {
       out.add(*at);
@@ -88,58 +97,36 @@ bool format_by_hand(const char* format, va_list args, Formatted& out) {
       out.add('%');
       continue;
     }
-    bool left = *at == '-';
+    const bool left = *at == '-';
     if (left) ++at;
-    long width = 0;
-    if (*at == '*') {
-      width = va_arg(args, int);
-      left = left || width < 0;
-      width = width < 0 ? -width : width;
-      ++at;
-    } else if (*at != '0') {
-      for (; *at >= '0' && *at <= '9'; ++at) {
-        width = width * 10 + (*at - '0');
-        if (width > kWidestByHand) return false;
-      }
-    }
-    if (width > kWidestByHand) return false;
+    std::size_t width = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) width = width * 10 + static_cast<std::size_t>(*at - '0');
     char digits[12];
     std::string_view piece;
-    switch (*at) {
-      case 'd':
-      case 'i':
-        piece = decimal(va_arg(args, int), digits);
-        break;
-      case 'c':
-        digits[0] = static_cast<char>(static_cast<unsigned char>(va_arg(args, int)));
-        piece = {digits, 1};
-        break;
-      case 's':
-        if (const char* text = va_arg(args, const char*))
-          piece = text;
-        else
-          piece = "(null)";
-        break;
-      default:
-        return false;
+    if (*at == 'c') {
+      digits[0] = static_cast<char>(static_cast<unsigned char>(va_arg(args, int)));
+      piece = {digits, 1};
+    } else if (*at == 's') {
+      const char* text = va_arg(args, const char*);
+      piece = text != nullptr ? text : "(null)";
+    } else {
+      piece = decimal(va_arg(args, int), digits);
     }
-    const std::size_t blanks = static_cast<std::size_t>(width) > piece.size()
-                                   ? static_cast<std::size_t>(width) - piece.size()
-                                   : 0;
+    const std::size_t blanks = width > piece.size() ? width - piece.size() : 0;
     if (!left) out.pad(blanks);
     out.add(piece);
     if (left) out.pad(blanks);
   }
-  return true;
+  return out.length();
 }
 
-// False when vsnprintf refuses the format.
-bool format_into(Formatted& out, const char* format, va_list args) {
-  va_list by_hand;
-  va_copy(by_hand, args);
-  const bool done = format_by_hand(format, by_hand, out);
-  va_end(by_hand);
-  return done || out.format_in_full(format, args);
+// Any other format, through vsnprintf.
+int write_formatted(const char* format, va_list args) {
+  char text[kShownBytes + 1];
+  const int n = std::vsnprintf(text, sizeof text, format, args);
+  if (n < 0) return n;
+  teletype({text, std::min(static_cast<std::size_t>(n), kShownBytes)});
+  return n;
 }
 
 }  // namespace
@@ -175,14 +162,11 @@ int wherey() {
 }
 
 int cprintf(const char* format, ...) {
-  Formatted out;
   va_list args;
   va_start(args, format);
-  const bool done = format_into(out, format, args);
+  const int n = by_hand(format) ? write_by_hand(format, args) : write_formatted(format, args);
   va_end(args);
-  if (!done) return -1;
-  teletype(out.shown());
-  return out.length();
+  return n;
 }
 
 void cputs_glyphs(std::string_view text) {
@@ -255,13 +239,13 @@ void getdate(date* d) {
 }
 
 int printf_stdout(const char* format, ...) {
-  Formatted out;
+  char text[kShownBytes + 1];
   va_list args;
   va_start(args, format);
-  const bool done = format_into(out, format, args);
+  const int n = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (!done) return -1;
-  std::string_view rest = out.shown();
+  if (n < 0) return n;
+  std::string_view rest(text, std::min(static_cast<std::size_t>(n), kShownBytes));
   constexpr std::string_view kClear = "\x1b[2J";
   for (auto at = rest.find(kClear); at != std::string_view::npos; at = rest.find(kClear)) {
     teletype(rest.substr(0, at));
@@ -269,7 +253,7 @@ int printf_stdout(const char* format, ...) {
     rest.remove_prefix(at + kClear.size());
   }
   teletype(rest);
-  return out.length();
+  return n;
 }
 
 const char* getenv_value(const char* name) {

@@ -188,6 +188,7 @@ TEST(Conio, CprintfWritesWhatPrintfWould) {
            Case{"left to vsnprintf",
                 [](Print p) { return p("%05d|%x|%.2s|%+d|%ld|%-05d", 42, 255, "abc", 3, 7L, 9); }},
            Case{"longer than shown", [](Print p) { return p("%s%s", a, b); }},
+           Case{"widest by hand", [](Print p) { return p("%9999d|", 5); }},
            Case{"wider than by hand", [](Print p) { return p("%-10000d|", 5); }},
        }) {
     VirtualConsole vc;
