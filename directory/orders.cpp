@@ -38,6 +38,8 @@ int compare_login(const char* user_name, const char* key) {
 
 int compare_names(const char* a, const char* b, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
+    // The description merge compares mostly names that match: equal bytes need no rank.
+    if (a[i] == b[i]) continue;
     const unsigned x = name_rank(a[i]), y = name_rank(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }

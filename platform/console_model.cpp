@@ -31,8 +31,15 @@ void ConsoleModel::gotoxy(int x, int y) {
 }
 
 void ConsoleModel::clrscr() {
-  for (int row = win_.top; row <= win_.bottom; ++row)
-    for (int col = win_.left; col <= win_.right; ++col) store(col, row, {' ', attr_});
+  // A row of the window at a time, cells and their written marks: the whole screen is
+  // cleared at every start.
+  std::bitset<kCells> row_marks;
+  for (int col = win_.left; col <= win_.right; ++col) row_marks.set(index(col, 1));
+  for (int row = win_.top; row <= win_.bottom; ++row) {
+    const int first = index(win_.left, row), end = index(win_.right, row) + 1;
+    std::fill(cells_.begin() + first, cells_.begin() + end, Cell{' ', attr_});
+    written_ |= row_marks << static_cast<std::size_t>(index(1, row));
+  }
   cx_ = win_.left;
   cy_ = win_.top;
 }

@@ -103,7 +103,8 @@ const Block& block_at(int fd, TableFile& t, off_t offset) {
     if (b.last_use < use->last_use) use = &b;
   }
   if (use->start != start) {
-    if (!use->bytes) use->bytes = std::make_unique<char[]>(kBlockBytes);
+    // Left unzeroed: only the `length` bytes the read delivers are ever looked at.
+    if (!use->bytes) use->bytes = std::make_unique_for_overwrite<char[]>(kBlockBytes);
     use->start = start;
     use->length = read_at(fd, use->bytes.get(),
                           static_cast<std::size_t>(std::min(kBlockBytes, t.size - start)), start);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/utf8.h"
@@ -107,11 +109,22 @@ Cp437Text locale_to_cp437(std::string_view text) {
   return out;
 }
 
-std::string locale_codeset() {
+const std::string& locale_codeset() {
+  // What newlocale reads the user's LC_CTYPE from; an empty value counts as none.
+  static constexpr const char* kNamingVariables[] = {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"};
+  static std::string read_for, codeset;
+  static bool read = false;
+  std::string naming;
+  for (const char* variable : kNamingVariables) {
+    if (const char* value = std::getenv(variable)) naming += value;
+    naming += '\0';
+  }
+  if (read && naming == read_for) return codeset;
   const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (user == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
-  std::string codeset = nl_langinfo_l(CODESET, user);
-  freelocale(user);
+  codeset = user == static_cast<locale_t>(0) ? "ANSI_X3.4-1968" : nl_langinfo_l(CODESET, user);
+  if (user != static_cast<locale_t>(0)) freelocale(user);
+  read_for = std::move(naming);
+  read = true;
   return codeset;
 }
 

@@ -24,7 +24,10 @@ Cp437Text locale_to_cp437(std::string_view text);
 
 // The character set of the user's LC_CTYPE ("UTF-8", "ANSI_X3.4-1968", ...), read without
 // changing the program's own locale (whose classification of bytes the console relies on).
-std::string locale_codeset();
+// Opening the locale is the dearest step of a start (it reads the system's alias file), so
+// it is read once and shared by all that need it (the output and input encodings, the
+// login, the command words); again only once the variables that name it have changed.
+const std::string& locale_codeset();
 
 // Whether that character set is UTF-8.
 bool locale_is_utf8();

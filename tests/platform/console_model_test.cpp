@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 
 #include "tests/support/screen_dump.h"
 
@@ -100,7 +101,13 @@ TEST(ConsoleModel, ClrscrFillsTheWindowAndHomesTheCursor) {
   ConsoleModel m;
   m.set_attribute(0x4F);
   m.window(3, 2, 5, 3);
+  m.clear_written();
   m.clrscr();
+  // The presenter sends what is marked written: the window's six cells, no other.
+  EXPECT_EQ(m.written().count(), 6u);
+  for (const auto& [column, row] :
+       {std::pair{3, 2}, std::pair{5, 2}, std::pair{3, 3}, std::pair{5, 3}})
+    EXPECT_TRUE(m.written().test(ConsoleModel::index(column, row))) << column << "," << row;
   EXPECT_EQ(m.at(3, 2).attr, 0x4F);
   EXPECT_EQ(m.at(5, 3).attr, 0x4F);
   EXPECT_EQ(m.at(6, 3).attr, 0x07);
