@@ -25,6 +25,8 @@ TEST_QUEUES = [
 ]
 MENU_DEFAULTS = " nb Nonotify ti=10 nff"
 
+FILE_QUEUE, FILE_OPTION = "QUILAN3-FILE", "quilan3-file"
+
 server = None
 
 
@@ -33,6 +35,17 @@ def setUpModule():
     folder = tempfile.mkdtemp(prefix="quilan3-print-")
     server = PrintServer(folder, site_queues(EXAMPLES) + TEST_QUEUES, default="FLOOR1",
                          max_copies=MAX_COPIES).start()
+    add_file_queue()
+
+
+def add_file_queue():
+    """The file queue, where the server does not make one itself: here a queue to the sink,
+    which shows what a plain lp sends it."""
+    env = dict(os.environ, **server.env())
+    if subprocess.run(["lpstat", "-p", FILE_QUEUE], env=env, capture_output=True).returncode:
+        subprocess.run(["lpadmin", "-p", FILE_QUEUE, "-E", "-v",
+                        "ipp://localhost:%d/ipp/print?waitjob=false" % server.port],
+                       env=env, check=True)
 
 
 def tearDownModule():
@@ -155,7 +168,7 @@ class Capture(unittest.TestCase):
         alice = User(self, "alice")
         alice.ok(self, "lpoptions -p FLOOR2 -o cpi=12")
         alice.ok(self, queue_line("FLOOR2", " nb copies=3 ti=10 no form feed"))
-        self.assertIn("Default FLOOR2 copies=3 cpi=12 job-sheets=none",
+        self.assertIn("Default FLOOR2 cpi=12 copies=3 job-sheets=none",
                       alice.files()[".cups/lpoptions"])
         said = alice.ok(self, queue_line("FLOOR1", " banner  notify  copies=4 ti=0"))
         # The sample server's raw queues have no banner pages; it does send mail notices.
@@ -173,7 +186,7 @@ class Capture(unittest.TestCase):
         where = " on " + server.socket
         cases = [
             (queue_line("NOSUCH"), "capture: NOSUCH: no such queue for alice" + where),
-            (queue_line("SECRET"), "capture: SECRET: no such queue for alice" + where),
+            (queue_line("SECRET"), "capture: SECRET: not allowed for alice" + where),
             (queue_line("FLOOR2", " nb copies=%d" % (MAX_COPIES + 1)),
              "capture: copies=%d is not accepted by FLOOR2%s" % (MAX_COPIES + 1, where)),
             (queue_line("FLOOR2", " nb copies=0"), "capture: unknown option 'copies=0'"),
@@ -209,18 +222,57 @@ class Capture(unittest.TestCase):
         shown = alice.ok(self, "capture.exe /sh", LPDEST="FLOOR2").splitlines()
         self.assertEqual(shown[0], "lp prints to FLOOR2 on %s: named by LPDEST." % server.socket)
 
-    def test_capture_to_a_file_is_recorded_and_printing_not_redirected(self):
+    def test_capture_into_a_file_makes_the_file_queue_the_default_with_the_path(self):
         alice = User(self, "alice")
-        alice.ok(self, queue_line("FLOOR2"))
-        before = alice.files()[".cups/lpoptions"]
-        status, out, err = alice.run("capture /cr= K:\x1b[2Jx.scr")
-        self.assertEqual((status, err), (1, ""))
-        self.assertEqual(out.splitlines(), [
-            "Printing is not redirected to K:?[2Jx.scr: CUPS cannot capture into a file.",
-            "lp prints to FLOOR2 on %s: chosen with capture." % server.socket])
-        self.assertEqual(alice.files()[".cups/lpoptions"], before)
-        self.assertIn("file K:?[2Jx.scr", alice.files()["state/quilan3/capture"].splitlines())
-        self.assertIn("Asked to capture into K:?[2Jx.scr", alice.ok(self, "capture.exe /sh"))
+        drive = os.path.join(alice.home, "k")
+        path = os.path.join(drive, "sub", "out.prn")
+        alice.ok(self, "lpoptions -p FLOOR2 -o cpi=12")
+        alice.ok(self, queue_line("FLOOR2", " nb copies=3"))
+        said = alice.ok(self, "capture /cr= K:sub\\out.prn", QUILAN_DRIVE_K=drive)
+        self.assertEqual(said, "Capturing into %s.\n" % path)
+        lpoptions = alice.files()[".cups/lpoptions"].splitlines()
+        self.assertEqual(lpoptions, ["Dest FLOOR2 cpi=12",
+                                     "Default %s %s=%s" % (FILE_QUEUE, FILE_OPTION, path)])
+        self.assertIn("file " + path, alice.files()["state/quilan3/capture"].splitlines())
+        self.assertEqual(alice.ok(self, "capture.exe /sh").splitlines()[0],
+                         "lp prints into %s (through %s on %s): chosen with capture."
+                         % (path, FILE_QUEUE, server.socket))
+        alice.lp(self, "alice-into-a-file")
+        # A plain lp carries the path to the queue's backend as a job option.
+        self.assertEqual(sink_attributes("alice-into-a-file")["IPP_QUILAN3_FILE"], path)
+        self.assertEqual(alice.ok(self, "endcap").strip(),
+                         "Capturing ended. lp prints to FLOOR1 on %s: the server's default."
+                         % server.socket)
+        self.assertEqual(alice.files()[".cups/lpoptions"].splitlines(), ["Dest FLOOR2 cpi=12"])
+        said = alice.ok(self, "capture /cr= K:out.prn", QUILAN_DRIVE_K=drive, LPDEST="FLOOR2")
+        self.assertEqual(said, "Capturing into %s/out.prn, but LPDEST sends lp to FLOOR2.\n"
+                         % drive)
+
+    def test_capture_into_a_file_is_refused_where_it_could_not_work(self):
+        alice = User(self, "alice")
+        drive = {"QUILAN_DRIVE_K": alice.home}
+        cases = [
+            ("capture /cr= K:x\x1b[2J.prn", drive,
+             "capture: the file name K:x?[2J.prn holds a control byte"),
+            ("capture /cr= Q:x.prn", drive, "capture: drive Q: is not mapped: QUILAN_DRIVE_Q"),
+            ("capture /cr= K:x.prn", dict(drive, CUPS_SERVER="printers.example.org"),
+             "capture: cannot capture into a file through printers.example.org: the print "
+             "server is not on this machine"),
+        ]
+        for line, env, complaint in cases:
+            with self.subTest(line=line, env=env):
+                status, out, err = alice.run(line, **env)
+                self.assertEqual((status, out), (1, ""))
+                self.assertTrue(err.startswith(complaint), err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertEqual(alice.files(), {".cups/lpoptions": None,
+                                                 "state/quilan3/capture": None})
+        subprocess.run(["lpadmin", "-x", FILE_QUEUE], env=dict(os.environ, **server.env()),
+                       check=True)
+        status, out, err = alice.run("capture /cr= K:x.prn", **drive)
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err, "capture: capture into a file is not set up on %s: it has no queue "
+                         "%s\n" % (server.socket, FILE_QUEUE))
 
     def test_a_server_that_is_down_is_named_at_once(self):
         alice = User(self, "alice")

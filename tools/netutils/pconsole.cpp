@@ -4,11 +4,16 @@
 #include "console.h"
 #include "print_server.h"
 #include "printable.h"
+#include "settings.h"
 
 int main(int argc, char**) {
   using namespace quilan::netutils;
-  if (argc > 1) return fail("pconsole", "usage: pconsole");
+  constexpr const char* kName = "pconsole";
+  if (argc > 1) return fail(kName, "usage: pconsole");
+  std::string error;
+  if (const auto files = settings_files(error))
+    if (const std::string why = lpoptions_error(*files); !why.empty()) return fail(kName, why);
   const Connection connection;
-  if (!connection.ok()) return fail("pconsole", connection.failure());
+  if (!connection.ok()) return fail(kName, connection.failure());
   return run_console(connection, stdin, stdout);
 }
