@@ -51,15 +51,14 @@ std::string private_folder(const std::filesystem::path& folder) {
         if (const std::string error = private_folder(folder.parent_path()); !error.empty())
           return error;
     }
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return failed("make", folder);
-    // The umask may have taken more than the mode gave; what was made here is opened
-    // without following a link before its mode is set.
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-      struct stat made {};
-      if (fstat(fd, &made) == 0 && made.st_uid == geteuid()) fchmod(fd, 0700);
-      close(fd);
-    }
+    // Whatever the umask takes, the folder is made 0700; the utilities make no file in
+    // another thread meanwhile.
+    const mode_t umask_before = umask(077);
+    const int made = mkdir(folder.c_str(), 0700);
+    const int error = errno;
+    umask(umask_before);
+    errno = error;
+    if (made != 0 && errno != EEXIST) return failed("make", folder);
   }
   return folder_error(folder);
 }
