@@ -122,11 +122,11 @@ class Screens(SessionTest):
         s.send(b"1")
         s.wait_for_text(14, "Enter the name of a file to capture your printing:")
         s.send(b"test1.scr\r")
-        # The utility records the request but cannot redirect printing, and says so with
-        # status 1, which the menu passes on.
+        # Drive C stands for no folder here: the utility says so, changes nothing, and ends
+        # with status 1, which the menu passes on.
         self.assertEqual(s.wait_exit(), 1, s.dump())
-        self.assertEqual(s.capture_state(), ["file C:test1.scr"])
-        self.assertTrue(any("Printing is not redirected to C:test1.scr" in s.text(r)
+        self.assertIsNone(s.capture_state())
+        self.assertTrue(any("drive C: is not mapped: QUILAN_DRIVE_C is not set" in s.text(r)
                             for r in (23, 24, 25)), s.dump())
 
     def test_local_printer_ends_capturing(self):
