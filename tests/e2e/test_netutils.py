@@ -60,17 +60,17 @@ class User:
         env.update(changes)
         return {k: v for k, v in env.items() if v is not None}
 
-    def run(self, line, stdin=b"", **env):
+    def run(self, line, stdin=b"", cwd=None, **env):
         """A line split at blanks, as the menu's command runner does; a utility's name runs
         this build's utility, any other program comes from PATH."""
         words = line.split()
         if words[0] in UTILITIES:
             words[0] = os.path.join(NETUTILS, words[0])
-        return self.run_words(words, stdin, **env)
+        return self.run_words(words, stdin, cwd, **env)
 
-    def run_words(self, words, stdin=b"", **env):
+    def run_words(self, words, stdin=b"", cwd=None, **env):
         run = subprocess.run(as_user(self.uid) + words, input=stdin, capture_output=True,
-                             env=self.env(**env), timeout=WAIT, cwd=self.home)
+                             env=self.env(**env), timeout=WAIT, cwd=cwd or self.home)
         return run.returncode, run.stdout.decode(), run.stderr.decode()
 
     def ok(self, test, line, **env):
@@ -252,6 +252,31 @@ class Capture(unittest.TestCase):
         said = alice.ok(self, "capture /cr= K:out.prn", QUILAN_DRIVE_K=drive, LPDEST="FLOOR2")
         self.assertEqual(said, "Capturing into %s/out.prn, but LPDEST sends lp to FLOOR2.\n"
                          % drive)
+
+    def test_a_drive_letter_is_read_as_dos_reads_it(self):
+        """The current drive (the mapped drive that holds the current folder, else C) means the
+        current folder; another drive, or a leading backslash, means the drive's own folder."""
+        alice = User(self, "alice")
+        k = os.path.join(alice.home, "k")
+        here = os.path.join(k, "here")
+        os.makedirs(here)
+        cases = [
+            ("C:out.prn", {}, alice.home, os.path.join(alice.home, "out.prn")),
+            ("c:out.prn", {}, alice.home, os.path.join(alice.home, "out.prn")),
+            ("K:out.prn", {"QUILAN_DRIVE_K": k}, alice.home, os.path.join(k, "out.prn")),
+            ("K:out.prn", {"QUILAN_DRIVE_K": k}, here, os.path.join(here, "out.prn")),
+            ("K:\\out.prn", {"QUILAN_DRIVE_K": k}, here, os.path.join(k, "out.prn")),
+            ("C:out.prn", {"QUILAN_DRIVE_K": k}, here, None),
+        ]
+        for target, env, cwd, path in cases:
+            with self.subTest(target=target, env=env, cwd=cwd):
+                status, out, err = alice.run("capture /cr= " + target, cwd=cwd, **env)
+                if path is None:
+                    self.assertEqual((status, out, err), (1, "", "capture: drive C: is not "
+                                                           "mapped: QUILAN_DRIVE_C is not set\n"))
+                    continue
+                self.assertEqual((status, out, err), (0, "Capturing into %s.\n" % path, ""))
+                self.assertEqual(alice.ok(self, "endcap").split(".")[0], "Capturing ended")
 
     def test_capture_into_a_file_is_refused_where_it_could_not_work(self):
         alice = User(self, "alice")

@@ -1,5 +1,6 @@
 #include "file_capture.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/drives.h"
@@ -17,14 +18,22 @@ std::optional<std::string> capture_file_path(const std::string& target, std::str
   std::error_code failed;
   const bool has_drive = name.size() >= 2 && name[1] == ':';
   if (has_drive) {
-    const auto dir = drive_directory(name[0]);
-    if (!dir) {
-      error = "drive " + name.substr(0, 2) + " is not mapped: " + drive_variable(name[0]) +
+    const char letter = name[0];
+    name = name.substr(2);
+    // As DOS reads it: a name on the current drive without a leading separator lies in
+    // the current directory, whether that drive is mapped or not.
+    const bool from_root = !name.empty() && (name[0] == '\\' || name[0] == '/');
+    const bool current =
+        std::toupper(static_cast<unsigned char>(letter)) == 'A' + mapped_current_drive();
+    if (current && !from_root) {
+      folder = std::filesystem::current_path(failed);
+    } else if (const auto dir = drive_directory(letter)) {
+      folder = *dir;
+    } else {
+      error = "drive " + std::string(1, letter) + ": is not mapped: " + drive_variable(letter) +
               " is not set";
       return std::nullopt;
     }
-    folder = *dir;
-    name = name.substr(2);
   } else {
     folder = std::filesystem::current_path(failed);
   }

@@ -12,10 +12,12 @@ inline constexpr const char* kFileQueue = "QUILAN3-FILE";
 inline constexpr const char* kFileOption = "quilan3-file";
 
 // The absolute path that `target` ("K:test1.scr", as the menu writes it) stands for in
-// this user's environment: the drive through QUILAN_DRIVE_<letter> (a folder, absolute or
-// taken from the current one), a name without a drive from the current folder,
-// backslashes as separators. nullopt, with the reason in `error`, for an unmapped drive or
-// a name the settings could not hold (a control byte, malformed UTF-8).
+// this user's environment, as DOS reads it: a name on the current drive (the mapped drive
+// whose folder holds the current one, else C) or without a drive from the current folder;
+// another drive, or a name after a leading backslash, from the folder QUILAN_DRIVE_<letter>
+// names (absolute or taken from the current one); backslashes as separators. nullopt, with
+// the reason in `error`, for an unmapped drive the name needs or a name the settings could
+// not hold (a control byte, malformed UTF-8).
 std::optional<std::string> capture_file_path(const std::string& target, std::string& error);
 
 }  // namespace quilan::netutils
