@@ -1,33 +1,81 @@
-"""A print server that misbehaves, on a loopback port, for the utilities' bounds: it accepts
-connections and then never answers, drips its answer a byte at a time, answers with bytes
-that are no IPP, or answers in proper IPP with attributes that carry no value."""
+"""A print server of our own making on a loopback port, for what a real cupsd never does:
+it answers with the printers it is given, attribute by attribute as raw IPP values (a name
+as no-value, an enum or a boolean; two names that differ only in case), or it misbehaves:
+it accepts connections and then never answers, drips its answer a byte at a time, answers
+with bytes that are no IPP, or answers in proper IPP with attributes that carry no value."""
 import socket
 import struct
 import threading
-import time
 
-SILENT, DRIP, JUNK, NO_VALUE = "silent", "drip", "junk", "no-value"
+SILENT, DRIP, JUNK, NO_VALUE, PRINTERS = "silent", "drip", "junk", "no-value", "printers"
 
 # IPP value tags and group tags (RFC 8010).
-OPERATION_GROUP, PRINTER_GROUP, JOB_GROUP, END = 0x01, 0x04, 0x02, 0x03
-NO_VALUE_TAG, CHARSET, LANGUAGE = 0x13, 0x47, 0x48
+OPERATION_GROUP, JOB_GROUP, END, PRINTER_GROUP = 0x01, 0x02, 0x03, 0x04
+NO_VALUE_TAG, BOOLEAN_TAG, ENUM_TAG = 0x13, 0x22, 0x23
+TEXT_TAG, NAME_TAG, CHARSET_TAG, LANGUAGE_TAG = 0x41, 0x42, 0x47, 0x48
 
 
-def attribute(tag, name, value=b""):
-    name = name.encode()
-    return struct.pack(">bH", tag, len(name)) + name + struct.pack(">H", len(value)) + value
+def text(value, tag=TEXT_TAG):
+    """One value: (tag, bytes)."""
+    return tag, value.encode() if isinstance(value, str) else value
+
+
+def name(value):
+    return text(value, NAME_TAG)
+
+
+def no_value():
+    return NO_VALUE_TAG, b""
+
+
+def enum(number):
+    return ENUM_TAG, struct.pack(">i", number)
+
+
+def boolean(flag):
+    return BOOLEAN_TAG, bytes([1 if flag else 0])
+
+
+def printer(queue, location="", info="", allowed=None, **raw):
+    """A printer's attributes: each a list of (tag, bytes) values."""
+    def value(v, tag=TEXT_TAG):
+        return v if isinstance(v, tuple) else text(v, tag)
+
+    attributes = {"printer-name": [value(queue, NAME_TAG)], "printer-location": [value(location)],
+                  "printer-info": [value(info)]}
+    if allowed:
+        attributes["requesting-user-name-allowed"] = [name(a) for a in allowed]
+    attributes.update(raw)
+    return attributes
+
+
+def attribute(key, values):
+    """An attribute with its values, the name on the first only."""
+    out = b""
+    for n, (tag, value) in enumerate(values):
+        label = key.encode() if n == 0 else b""
+        out += struct.pack(">bH", tag, len(label)) + label + struct.pack(">H", len(value)) + value
+    return out
+
+
+def reply(request_id, groups):
+    """A successful answer with `groups`: (group tag, {name: values}) in order."""
+    body = struct.pack(">bbHI", 2, 0, 0, request_id) + bytes([OPERATION_GROUP])
+    body += attribute("attributes-charset", [text("utf-8", CHARSET_TAG)])
+    body += attribute("attributes-natural-language", [text("en", LANGUAGE_TAG)])
+    for tag, attributes in groups:
+        body += bytes([tag]) + b"".join(attribute(k, v) for k, v in attributes.items())
+    return body + bytes([END])
 
 
 def no_value_reply(request_id):
     """Success, with a printer and a job whose every attribute has no value."""
-    body = struct.pack(">bbHI", 2, 0, 0, request_id)
-    body += bytes([OPERATION_GROUP]) + attribute(CHARSET, "attributes-charset", b"utf-8")
-    body += attribute(LANGUAGE, "attributes-natural-language", b"en")
-    for group, names in ((PRINTER_GROUP, ("printer-name", "printer-uri-supported",
-                                          "printer-state", "printer-location", "printer-info")),
-                         (JOB_GROUP, ("job-id", "job-printer-uri", "job-name", "job-state"))):
-        body += bytes([group]) + b"".join(attribute(NO_VALUE_TAG, n) for n in names)
-    return body + bytes([END])
+    printer_names = ("printer-name", "printer-uri-supported", "printer-state",
+                     "printer-location", "printer-info")
+    job_names = ("job-id", "job-printer-uri", "job-name", "job-state")
+    return reply(request_id, [(group, {n: [no_value()] for n in names})
+                              for group, names in ((PRINTER_GROUP, printer_names),
+                                                   (JOB_GROUP, job_names))])
 
 
 def http_reply(body, content_type=b"application/ipp"):
@@ -36,10 +84,11 @@ def http_reply(body, content_type=b"application/ipp"):
 
 
 class FakeIppServer:
-    """`with FakeIppServer(DRIP, interval=0.3) as fake:` then CUPS_SERVER=fake.address."""
+    """`with FakeIppServer(DRIP, interval=0.3) as fake:` then CUPS_SERVER=fake.address;
+    `FakeIppServer(PRINTERS, printers=[printer(...), ...])` answers with those printers."""
 
-    def __init__(self, mode, interval=0.3):
-        self.mode, self.interval = mode, interval
+    def __init__(self, mode, interval=0.3, printers=()):
+        self.mode, self.interval, self.printers = mode, interval, list(printers)
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind(("127.0.0.1", 0))
@@ -47,6 +96,9 @@ class FakeIppServer:
         self.address = "127.0.0.1:%d" % self.listener.getsockname()[1]
         self.stopping = threading.Event()
         self.threads = []
+
+    def env(self):
+        return {"CUPS_SERVER": self.address}
 
     def __enter__(self):
         thread = threading.Thread(target=self.accept, daemon=True)
@@ -56,6 +108,11 @@ class FakeIppServer:
 
     def __exit__(self, *exc):
         self.stopping.set()
+        # Closing alone does not wake a thread blocked in accept(); a shutdown does.
+        try:
+            self.listener.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
         self.listener.close()
         for thread in self.threads:
             thread.join(timeout=5)
@@ -90,6 +147,9 @@ class FakeIppServer:
                 request_id = struct.unpack(">I", body[4:8])[0] if len(body) >= 8 else 1
                 if self.mode == JUNK:
                     connection.sendall(http_reply(b"\x02\x00\xff\xffnot ipp at all\x7f" * 3))
+                elif self.mode == PRINTERS:
+                    connection.sendall(http_reply(reply(request_id, [
+                        (PRINTER_GROUP, p) for p in self.printers])))
                 else:
                     connection.sendall(http_reply(no_value_reply(request_id)))
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "ipp_attribute.h"
 #include "printable.h"
 
 namespace quilan::netutils {
@@ -38,13 +39,12 @@ std::optional<std::string> server_default(const Connection& connection) {
   ipp_t* response = connection.request(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "its default queue");
   if (!response) return std::nullopt;
   const bool none = ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND;
-  const char* name =
-      ippGetString(ippFindAttribute(response, "printer-name", IPP_TAG_NAME), 0, nullptr);
+  const auto name = ipp_text(ippFindAttribute(response, "printer-name", IPP_TAG_ZERO));
   std::optional<std::string> out;
   if (none)
     out = "";
   else if (name)
-    out = name;
+    out = *name;
   else
     connection.refuse_reply("its default queue", "printer-name");
   ippDelete(response);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "ipp_attribute.h"
 #include "printable.h"
 
 namespace quilan::netutils {
@@ -21,12 +22,9 @@ std::optional<bool> lists_mail_scheme(const Connection& connection, cups_dest_t*
   ipp_t* response = connection.request(request, "the notice schemes of " + std::string(uri));
   if (!response) return std::nullopt;
   bool found = false;
-  if (ipp_attribute_t* schemes =
-          ippFindAttribute(response, "notify-schemes-supported", IPP_TAG_ZERO))
-    for (int i = 0; i < ippGetCount(schemes); ++i) {
-      const char* scheme = ippGetString(schemes, i, nullptr);
-      found = found || (scheme && kMailScheme == scheme);
-    }
+  for (const std::string& scheme :
+       ipp_texts(ippFindAttribute(response, "notify-schemes-supported", IPP_TAG_ZERO)))
+    found = found || scheme == kMailScheme;
   ippDelete(response);
   return found;
 }

@@ -1,6 +1,7 @@
 #include "queue_check.h"
 
 #include "capture_plan.h"
+#include "ipp_attribute.h"
 #include "printable.h"
 
 namespace quilan::netutils {
@@ -20,7 +21,7 @@ std::optional<bool> server_has(const Connection& connection, const std::string& 
   if (!response) return std::nullopt;
   std::optional<bool> has = false;
   if (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
-    has = ippGetString(ippFindAttribute(response, "printer-name", IPP_TAG_NAME), 0, nullptr);
+    has = ipp_text(ippFindAttribute(response, "printer-name", IPP_TAG_ZERO)).has_value();
     if (!*has) {
       connection.refuse_reply("the queue " + printable(name), "printer-name");
       has = std::nullopt;
