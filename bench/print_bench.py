@@ -17,6 +17,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools", "print-server"))
 from print_server import PrintServer, site_queues  # noqa: E402
 
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from fake_ipp_server import SILENT, FakeIppServer  # noqa: E402
+
+SILENT_ROUNDS = 3  # each waits for the whole deadline
+
 EXAMPLES = os.path.join(HERE, "..", "examples")
 CAPTURE_LINE = ["capture.exe", "/q=LAB7_DOT", "nb", "Nonotify", "ti=10", "nff"]
 
@@ -38,9 +43,9 @@ def main(build, rounds):
     env = dict(os.environ, HOME=home, XDG_STATE_HOME=os.path.join(home, "state"),
                CUPS_USER="LAB7", **server.env())
 
-    def run(words):
-        subprocess.run([os.path.join(netutils, words[0])] + words[1:], env=env, check=True,
-                       stdout=subprocess.DEVNULL)
+    def run(words, check=True, **changes):
+        subprocess.run([os.path.join(netutils, words[0])] + words[1:], env=dict(env, **changes),
+                       check=check, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     figures = {"capture": [], "capture /sh": [], "endcap": []}
     try:
@@ -48,6 +53,13 @@ def main(build, rounds):
             figures["capture"].append(timed(lambda: run(CAPTURE_LINE)))
             figures["capture /sh"].append(timed(lambda: run(["capture.exe", "/sh"])))
             figures["endcap"].append(timed(lambda: run(["endcap"])))
+        # A server that accepts and never answers: each utility ends at its deadline.
+        with FakeIppServer(SILENT) as silent:
+            for name, line in (("capture", CAPTURE_LINE), ("capture /sh", ["capture.exe", "/sh"]),
+                               ("endcap", ["endcap"])):
+                figures[name + ", silent server"] = [
+                    timed(lambda: run(line, check=False, CUPS_SERVER=silent.address))
+                    for _ in range(SILENT_ROUNDS)]
     finally:
         server.stop()
         shutil.rmtree(folder, ignore_errors=True)

@@ -158,6 +158,7 @@ class Session:
         if user is not None:
             env["USER"] = env["CUPS_USER"] = user
         env.update(extra_env or {})
+        self.env, self.uid, self.cwd = env, uid, cwd
         slave = self.slave
 
         def own_terminal():
@@ -283,6 +284,13 @@ class Session:
         os.close(self.master)
         os.close(self.slave)
         shutil.rmtree(self.state_dir, ignore_errors=True)
+
+    def run_as_its_user(self, words):
+        """A program run as the menu's user, with the environment and folder the menu's
+        utilities have: status, output and errors."""
+        run = subprocess.run((as_user(self.uid) if self.uid is not None else []) + words,
+                             capture_output=True, env=self.env, cwd=self.cwd, timeout=WAIT)
+        return run.returncode, run.stdout.decode(), run.stderr.decode()
 
     def capture_state(self):
         """The utilities' record of what they did, as lines; None before any."""

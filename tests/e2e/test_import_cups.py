@@ -9,6 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
+from fake_ipp_server import JUNK, SILENT, FakeIppServer
 from pty_session import SOURCE, WAIT, PrintServer  # noqa: F401 (SOURCE sets the path)
 from print_server import Queue
 
@@ -100,19 +101,28 @@ class ImportCups(unittest.TestCase):
         self.assertTrue(os.path.exists(os.path.join(self.dir, "printer.dbf")))
 
     def test_trouble_writes_nothing(self):
-        cases = [
-            (["import-cups"], {"CUPS_SERVER": os.path.join(server.folder, "gone.sock")},
-             "cannot reach the print server"),
-            (["import-cups", "--logins", "/nonexistent"], None, "/nonexistent: cannot be read"),
-            (["import-cups", "a", "b"], None, "quilan3-dir: import-cups: extra operand 'b'"),
-        ]
-        for args, env, complaint in cases:
-            with self.subTest(args=args):
-                status, out, err = self.run_tool(*args, env=env)
-                self.assertEqual((status, out), (2, ""))
-                self.assertIn(complaint, err)
-                self.assertEqual(os.listdir(self.dir), [])
-
+        """A server that is not there, or answers with what is no IPP or too late, is named
+        with what went wrong, as the print utilities name it, and status 2."""
+        with FakeIppServer(JUNK) as junk, FakeIppServer(SILENT) as silent:
+            cases = [
+                (["import-cups"], {"CUPS_SERVER": os.path.join(server.folder, "gone.sock")},
+                 "cannot reach the print server"),
+                (["import-cups"], junk.env(), "quilan3-dir: the print server %s sent no valid "
+                 "answer for the list of queues" % junk.address),
+                (["import-cups"], silent.env(), "quilan3-dir: the print server %s did not send "
+                 "the list of queues within" % silent.address),
+                (["import-cups", "--logins", "/nonexistent"], None,
+                 "/nonexistent: cannot be read"),
+                (["import-cups", "a", "b"], None, "quilan3-dir: import-cups: extra operand 'b'"),
+            ]
+            for args, env, complaint in cases:
+                with self.subTest(args=args, env=env):
+                    status, out, err = self.run_tool(*args, env=env)
+                    self.assertEqual((status, out), (2, ""))
+                    self.assertIn(complaint, err)
+                    if env is not None:  # libcups' own words for a reply it could not read
+                        self.assertNotIn("No such file", err)
+                    self.assertEqual(os.listdir(self.dir), [])
 
 if __name__ == "__main__":
     unittest.main()

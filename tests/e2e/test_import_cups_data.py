@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from fake_directory_server import FakeDirectoryServer, boolean, enum, no_value, printer
+from fake_ipp_server import PRINTERS, FakeIppServer, boolean, enum, no_value, printer
 from pty_session import WAIT
 
 TOOL = os.environ.get("QUILAN3_DIR_BINARY", "")
@@ -25,7 +25,7 @@ class ImportCupsData(unittest.TestCase):
             f.write("alice\n")
 
     def run_tool(self, printers):
-        with FakeDirectoryServer(printers) as server:
+        with FakeIppServer(PRINTERS, printers=printers) as server:
             run = subprocess.run([TOOL, "import-cups", "--logins", self.logins, "site"],
                                  capture_output=True, timeout=WAIT, cwd=self.dir,
                                  env=dict(os.environ, **server.env()))

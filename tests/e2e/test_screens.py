@@ -2,9 +2,12 @@
 editor, and the commands that show their output in the same terminal."""
 import csv
 import os
+import shutil
+import tempfile
 import unittest
 
-from pty_session import EXAMPLES, USERS, SessionTest, sample_server
+from pty_session import (EXAMPLES, FILE_BACKEND, USERS, SessionTest, as_user, give_to,
+                         sample_server)
 
 
 def queues_of(login):
@@ -117,17 +120,45 @@ class Screens(SessionTest):
         s.send(b"3")
         self.assertEqual(s.wait_exit(), 0, s.dump())
 
+    @unittest.skipUnless(FILE_BACKEND, "the capture queue's backend is not built")
     def test_capture_to_a_file(self):
-        s = self.menu()
+        """The menu's 1 with no drive mapped, as LAB7 on the sample server: the name is on the
+        current drive, so in the current folder, and a plain lp of LAB7's then lands there,
+        as LAB7's, until endcap."""
+        uid = USERS["LAB7"]
+        here = tempfile.mkdtemp(prefix="quilan3-here-")
+        self.addCleanup(shutil.rmtree, here, True)
+        for table in ("printer.dbf", "queues.dbf"):
+            os.symlink(os.path.join(EXAMPLES, table), os.path.join(here, table))
+        give_to(here, uid)
+        s = self.menu(uid=uid, cwd=here)
         s.send(b"1")
         s.wait_for_text(14, "Enter the name of a file to capture your printing:")
         s.send(b"test1.scr\r")
-        # The utility records the request but cannot redirect printing, and says so with
-        # status 1, which the menu passes on.
-        self.assertEqual(s.wait_exit(), 1, s.dump())
-        self.assertEqual(s.capture_state(), ["file C:test1.scr"])
-        self.assertTrue(any("Printing is not redirected to C:test1.scr" in s.text(r)
-                            for r in (23, 24, 25)), s.dump())
+        self.assertEqual(s.wait_exit(), 0, s.dump())
+        target = os.path.join(here, "test1.scr")
+        self.assertIn("file " + target, s.capture_state())
+        document = os.path.join(here, "report.txt")
+        with open(document, "w") as f:
+            f.write("LAB7's report\n")
+        give_to(document, uid)
+        status, _, err = s.run_as_its_user(["lp", document])
+        self.assertEqual(status, 0, err)
+        s.wait_for(lambda s: os.path.exists(target) and os.path.getsize(target) > 0,
+                   "the document in " + target)
+        with open(target) as f:
+            self.assertEqual(f.read(), "LAB7's report\n")
+        if as_user(uid):
+            self.assertEqual(os.stat(target).st_uid, uid)
+        server = sample_server()
+        status, out, err = s.run_as_its_user(["capture.exe", "/sh"])
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual(out.splitlines()[0], "lp prints into %s (through QUILAN3-FILE on %s): "
+                         "chosen with capture." % (target, server.socket))
+        status, out, err = s.run_as_its_user(["endcap"])
+        self.assertEqual((status, err), (0, ""))
+        self.assertTrue(out.startswith("Capturing ended."), out)
+        self.assertNotIn("test1.scr", s.run_as_its_user(["capture.exe", "/sh"])[1])
 
     def test_local_printer_ends_capturing(self):
         s = self.menu()

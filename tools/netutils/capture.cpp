@@ -1,6 +1,6 @@
 // capture: sends the user's printing to a queue of the print server (their default
-// destination with the chosen options), shows where it goes, or takes a request to
-// capture into a file, which the print system cannot do.
+// destination with the chosen options), or into a file through the server's file queue,
+// or shows where it goes.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,82 +9,127 @@
 #include "capture_state.h"
 #include "command_line.h"
 #include "default_destination.h"
-#include "lpoptions.h"
+#include "dest_support.h"
+#include "file_capture.h"
 #include "print_server.h"
 #include "printable.h"
+#include "queue_check.h"
+#include "settings.h"
 
 namespace quilan::netutils {
 namespace {
 
 constexpr const char* kName = "capture";
 
-int show(const Connection& connection, const CaptureRecord& record) {
+int show(const Connection& connection, const SettingsFiles& files) {
+  std::string error;
+  const auto record = read_record(files, error);
+  if (!record) return fail(kName, error);
   const Destinations dests(connection, Destinations::Which::default_only);
-  const PrintTarget target = print_target(connection, dests, record);
-  std::printf("%s\n", target_line(target, connection).c_str());
-  if (const std::string options = target_options(target); !options.empty())
+  const auto target = print_target(connection, dests, *record);
+  if (!target) return fail(kName, connection.failure());
+  std::printf("%s\n", target_line(*target, connection).c_str());
+  if (const std::string options = target_options(*target); !options.empty())
     std::printf("Its options: %s\n", options.c_str());
-  if (target.why == PrintTarget::Why::capture && !record.recorded.empty())
+  if (target->why == PrintTarget::Why::capture && !record->recorded.empty())
     std::printf("Recorded only, not applied by CUPS: %s.\n",
-                printable(recorded_words(record.recorded)).c_str());
-  if (!record.file.empty())
-    std::printf("Asked to capture into %s, which CUPS cannot do.\n",
-                printable(record.file).c_str());
+                printable(recorded_words(record->recorded)).c_str());
   return 0;
 }
 
-int to_queue(const Connection& connection, const std::filesystem::path& file, CaptureRecord record,
-             const CaptureCommand& command) {
-  Destinations dests(connection);
-  cups_dest_t* dest = dests.find(command.target);
-  if (!dest)
-    return fail(kName, printable(command.target) + ": no such queue for " + printable(cupsUser()) +
-                           " on " + connection.server());
+// What a capture makes of the settings: `queue` the default with `applied`; the file, when
+// it is a capture into one.
+struct Capture {
+  std::string queue;
+  CapturePlan plan;
+  std::string file;
+};
+
+// Replaces the previous capture with `capture`, both files or neither.
+int commit(SettingsChange& change, const Capture& capture) {
+  change.lpoptions.undo(change.record);
+  CaptureRecord record;
+  record.queue = capture.queue;
+  record.applied = capture.plan.applied;
+  record.prior = change.lpoptions.apply(capture.queue, capture.plan.applied);
+  record.recorded = capture.plan.recorded;
+  record.file = capture.file;
+  change.record = record;
+  if (const std::string error = change.commit(); !error.empty()) return fail(kName, error);
+  return 0;
+}
+
+int to_queue(const Connection& connection, SettingsChange& change, const CaptureCommand& command) {
+  const Destinations dests(connection);
+  cups_dest_t* dest = nullptr;
+  if (const QueueAnswer answer = look_up_queue(connection, dests, command.target, dest);
+      answer != QueueAnswer::usable)
+    return fail(kName, queue_refusal(answer, command.target, connection));
   const DestinationSupport support(connection, dest);
+  if (!support.ok()) return fail(kName, connection.failure());
   const CapturePlan plan = plan_capture(command.choices, support, cupsUser());
+  if (plan.unanswered) return fail(kName, connection.failure());
   if (!plan.refused.empty())
     return fail(kName, plan.refused + " is not accepted by " + printable(command.target) + " on " +
                            connection.server());
-  undo_capture(dests, record);
-  apply_capture(*dest, plan.applied);
-  if (!dests.save()) return fail(kName, "cannot write the print settings: " + last_error());
-  record.queue = dest->name;
-  record.applied = plan.applied;
-  record.recorded = plan.recorded;
-  if (!save_record(file, record)) return fail(kName, "cannot write " + printable(file.string()));
-  std::printf("%s\n", confirmation(record.queue, plan).c_str());
+  if (const int status = commit(change, {dest->name, plan, ""})) return status;
+  std::printf("%s\n", confirmation(dest->name, plan).c_str());
   return 0;
 }
 
-// Records the request and says where printing still goes: status 1, as nothing changed.
-int to_file(const Connection& connection, const std::filesystem::path& file, CaptureRecord record,
-            const std::string& target) {
-  record.file = target;
-  if (!save_record(file, record)) return fail(kName, "cannot write " + printable(file.string()));
-  std::printf("Printing is not redirected to %s: CUPS cannot capture into a file.\n",
-              printable(target).c_str());
-  std::printf("%s\n", where_printing_goes(connection, record).c_str());
-  return 1;
+// Makes the server's file queue the default, with the file's absolute path as its option.
+int to_file(const Connection& connection, SettingsChange& change, const std::string& target) {
+  std::string error;
+  const auto path = capture_file_path(target, error);
+  if (!path) return fail(kName, error);
+  const Destinations dests(connection);
+  cups_dest_t* dest = nullptr;
+  const QueueAnswer answer = look_up_queue(connection, dests, kFileQueue, dest);
+  if (answer == QueueAnswer::missing)
+    return fail(kName, "capture into a file is not set up on " + connection.server() +
+                           ": it has no queue " + kFileQueue);
+  if (answer != QueueAnswer::usable)
+    return fail(kName, queue_refusal(answer, kFileQueue, connection));
+  CapturePlan plan;
+  plan.applied.push_back({kFileOption, *path});
+  if (const int status = commit(change, {dest->name, plan, *path})) return status;
+  std::string line = "Capturing into " + printable(*path);
+  if (const auto named = environment_destination())
+    line += ", but " + std::string(named->first) + " sends lp to " + printable(named->second);
+  std::printf("%s.\n", line.c_str());
+  return 0;
 }
 
 int run(const Program& program, const std::vector<std::string>& words) {
   std::string error;
   const auto command = parse_capture(words, error);
   if (!command) return refuse_line(program, error);
-  const auto file = state_file();
-  if (!file) return fail(kName, kNoStateFile);
+  if (command->kind == CaptureCommand::Kind::queue)
+    if (const std::string why = queue_name_error(command->target); !why.empty())
+      return fail(kName, "the queue name " + printable(command->target) + " " + why);
+  const auto files = settings_files(error);
+  if (!files) return fail(kName, error);
+  if (const std::string why = lpoptions_error(*files); !why.empty()) return fail(kName, why);
+  // Printing into a file goes through the server's file queue, whose backend writes as the
+  // job's owner: a server elsewhere would write on its own disk, not into the user's file.
+  if (command->kind == CaptureCommand::Kind::file && !server_on_this_machine())
+    return fail(kName, "cannot capture into a file through " + printable(cupsServer()) +
+                           ": the print server is not on this machine, so it cannot write "
+                           "into this user's files");
+  if (command->kind == CaptureCommand::Kind::show) {
+    const Connection connection;
+    if (!connection.ok()) return fail(kName, connection.failure());
+    return show(connection, *files);
+  }
+  // The lock comes first: the server's answers and the change are then those of one
+  // moment, and the last capture to take the lock is the one that stands.
+  SettingsChange change(*files);
+  if (!change.error().empty()) return fail(kName, change.error());
   const Connection connection;
   if (!connection.ok()) return fail(kName, connection.failure());
-  const CaptureRecord record = load_record(*file);
-  switch (command->kind) {
-    case CaptureCommand::Kind::show:
-      return show(connection, record);
-    case CaptureCommand::Kind::file:
-      return to_file(connection, *file, record, command->target);
-    case CaptureCommand::Kind::queue:
-      break;
-  }
-  return to_queue(connection, *file, record, *command);
+  if (command->kind == CaptureCommand::Kind::file)
+    return to_file(connection, change, command->target);
+  return to_queue(connection, change, *command);
 }
 
 }  // namespace

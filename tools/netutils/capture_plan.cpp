@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "default_destination.h"
 #include "printable.h"
 
 namespace quilan::netutils {
@@ -42,10 +43,17 @@ CapturePlan plan_capture(const QueueChoices& choices, const DestinationSupport& 
     plan.applied.push_back(sheets);
   else
     plan.recorded.push_back({"banner", kYesNo[choices.banner]});
-  if (choices.notify && support.notifies_by_mail())
-    plan.applied.push_back({"notify-recipient-uri", notify_address(user)});
-  else if (choices.notify)
-    plan.recorded.push_back({"notify", "yes"});
+  if (choices.notify) {
+    const std::optional<bool> by_mail = support.notifies_by_mail();
+    if (!by_mail) {
+      plan.unanswered = true;
+      return plan;
+    }
+    if (*by_mail)
+      plan.applied.push_back({"notify-recipient-uri", notify_address(user)});
+    else
+      plan.recorded.push_back({"notify", "yes"});
+  }
   plan.recorded.push_back({"form-feed", kYesNo[choices.form_feed]});
   plan.recorded.push_back({"ti", std::to_string(choices.timeout)});
   return plan;
@@ -66,7 +74,20 @@ std::string notify_address(const std::string& user) {
   return out + "@localhost";
 }
 
+std::string queue_name_error(const std::string& name) {
+  for (const char ch : name) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7F) return "holds a control byte";
+    if (ch == ' ') return "holds a blank";
+    if (ch == '/') return "holds a \"/\"";
+  }
+  return "";
+}
+
 std::string confirmation(const std::string& queue, const CapturePlan& plan) {
+  if (const auto named = environment_destination())
+    return "Capturing to " + printable(queue) + ", but " + named->first + " sends lp to " +
+           printable(named->second) + ".";
   std::vector<Option> unapplied;
   for (const Option& o : plan.recorded)
     for (const std::string asked : kAskedOfQueue)

@@ -13,7 +13,8 @@ namespace quilan::netutils {
 
 struct CapturePlan {
   std::vector<Option> applied, recorded;
-  std::string refused;  // the value the destination does not accept, else empty
+  std::string refused;      // the value the destination does not accept, else empty
+  bool unanswered = false;  // the server did not say what the destination supports
 };
 
 // The plan for `choices` on a destination. The notices go by mail to `user` on the
@@ -27,7 +28,13 @@ CapturePlan plan_capture(const QueueChoices& choices, const DestinationSupport& 
 std::string notify_address(const std::string& user);
 
 // The line that confirms a capture, short enough for the row below the menu's list for a
-// queue name of 19 characters: "Capturing to Q: 2 copies; banner recorded only."
+// queue name of 19 characters: "Capturing to Q: 2 copies; banner recorded only.", or
+// where LPDEST or PRINTER still sends lp elsewhere, "Capturing to Q, but LPDEST sends lp
+// to R."
 std::string confirmation(const std::string& queue, const CapturePlan& plan);
+
+// Why `name` cannot stand in the user's settings as a queue (a control byte, a blank or a
+// "/", which lpoptions would read as another line, field or instance), else empty.
+std::string queue_name_error(const std::string& name);
 
 }  // namespace quilan::netutils

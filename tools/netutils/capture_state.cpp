@@ -1,13 +1,12 @@
 #include "capture_state.h"
 
 #include <limits.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "printable.h"
+#include "safe_files.h"
 
 namespace quilan::netutils {
 namespace {
@@ -58,17 +57,16 @@ std::optional<std::filesystem::path> state_file() {
 }
 
 CaptureRecord load_record(const std::filesystem::path& file) {
-  CaptureRecord record;
   // What the utilities write is a few hundred bytes; anything else there (a folder, a
-  // device, a FIFO, a file beyond the bound) is no record of theirs and counts as none.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error) ||
-      std::filesystem::file_size(file, error) > kMaxRecordBytes || error)
-    return record;
-  std::string bytes(kMaxRecordBytes, '\0');
-  std::ifstream stored(file);
-  stored.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(stored.gcount()));
+  // device, a FIFO, a link, a file beyond the bound) is no record of theirs and counts as
+  // none.
+  std::string error;
+  const auto bytes = read_regular(file, kMaxRecordBytes, error);
+  return bytes ? parse_record(*bytes) : CaptureRecord{};
+}
+
+CaptureRecord parse_record(const std::string& bytes) {
+  CaptureRecord record;
   std::istringstream in(bytes);
   for (std::string text; std::getline(in, text);) {
     const std::size_t blank = text.find(' ');
@@ -76,27 +74,21 @@ CaptureRecord load_record(const std::filesystem::path& file) {
     const std::string rest = blank == std::string::npos ? "" : text.substr(blank + 1);
     if (kind == "queue") record.queue = rest;
     if (kind == "applied") record.applied.push_back(option_of(rest));
+    if (kind == "prior") record.prior.push_back(option_of(rest));
     if (kind == "recorded") record.recorded.push_back(option_of(rest));
     if (kind == "file") record.file = rest;
   }
   return record;
 }
 
-bool save_record(const std::filesystem::path& file, const CaptureRecord& record) {
+std::string record_text(const CaptureRecord& record) {
   std::ostringstream text;
   if (!record.queue.empty()) text << line("queue", record.queue);
   for (const Option& o : record.applied) text << line("applied", o.name + "=" + o.value);
+  for (const Option& o : record.prior) text << line("prior", o.name + "=" + o.value);
   for (const Option& o : record.recorded) text << line("recorded", o.name + "=" + o.value);
   if (!record.file.empty()) text << line("file", record.file);
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  const std::filesystem::path part = file.string() + ".part." + std::to_string(getpid());
-  {
-    std::ofstream out(part, std::ios::trunc);
-    if (!(out << text.str()).flush()) return false;
-  }
-  std::filesystem::rename(part, file, error);
-  return !error;
+  return text.str();
 }
 
 std::string recorded_words(const std::vector<Option>& recorded, const char* separator) {

@@ -18,8 +18,9 @@ struct Option {
 struct CaptureRecord {
   std::string queue;             // the destination capture made the user's default
   std::vector<Option> applied;   // the options it set on that destination
+  std::vector<Option> prior;     // the values those options had there before it
   std::vector<Option> recorded;  // choices kept here only, with no meaning to the server
-  std::string file;              // the last request to capture into a file
+  std::string file;              // the file printing goes into, when it does
 };
 
 // The largest record file read: what the utilities write, even with a queue and a file
@@ -36,8 +37,9 @@ inline constexpr const char* kNoStateFile =
 // An empty record when the file is missing or unreadable, or is not a regular file of
 // at most kMaxRecordBytes.
 CaptureRecord load_record(const std::filesystem::path& file);
-// Replaces the file as a whole, so that a reader never sees half of it.
-bool save_record(const std::filesystem::path& file, const CaptureRecord& record);
+// The record from the file's text, and the text of a record.
+CaptureRecord parse_record(const std::string& text);
+std::string record_text(const CaptureRecord& record);
 
 // The recorded choices in words for people ("banner, no form feed, ti=10").
 std::string recorded_words(const std::vector<Option>& recorded, const char* separator = ", ");

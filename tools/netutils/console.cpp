@@ -23,8 +23,9 @@ std::string option(const cups_dest_t& dest, const char* name) {
   return value ? printable(value) : "";
 }
 
-void show_queues(const Connection& connection, std::FILE* out) {
+bool show_queues(const Connection& connection, std::FILE* out) {
   const Destinations dests(connection);
+  if (!dests.ok()) return false;
   std::fprintf(out, "Queues for %s on %s:\n", printable(cupsUser()).c_str(),
                connection.server().c_str());
   for (const cups_dest_t& dest : dests.all()) {
@@ -34,6 +35,7 @@ void show_queues(const Connection& connection, std::FILE* out) {
                  queue_state(dest).c_str());
   }
   if (dests.all().empty()) std::fprintf(out, "  (none)\n");
+  return true;
 }
 
 void show_jobs(const std::vector<Job>& jobs, std::FILE* out) {
@@ -58,10 +60,13 @@ bool read_line(std::FILE* in, std::string& line) {
 // Cancels the job numbered `text` when it is one of the user's own; what happened.
 std::string cancel(const Connection& connection, const std::vector<Job>& jobs,
                    const std::string& text) {
+  // A number as people type it may have leading zeros.
+  const std::size_t digits = text.find_first_not_of('0');
+  const std::string number = digits == std::string::npos ? "0" : text.substr(digits);
   for (const Job& job : jobs) {
-    if (std::to_string(job.id) != text) continue;
+    if (std::to_string(job.id) != number) continue;
     const std::string error = cancel_job(connection, job);
-    return error.empty() ? "Job " + text + " cancelled." : "Job " + text + ": " + error;
+    return error.empty() ? "Job " + number + " cancelled." : "Job " + number + ": " + error;
   }
   return "Job " + printable(text) + " is not one of your active jobs.";
 }
@@ -84,11 +89,12 @@ std::string queue_state(const cups_dest_t& dest) {
 
 int run_console(const Connection& connection, std::FILE* in, std::FILE* out) {
   for (bool refresh = true;;) {
-    std::vector<Job> jobs = own_active_jobs(connection);
-    if (refresh) {
-      show_queues(connection, out);
-      show_jobs(jobs, out);
+    const std::optional<std::vector<Job>> jobs = own_active_jobs(connection);
+    if (!jobs || (refresh && !show_queues(connection, out))) {
+      std::fflush(out);
+      return fail("pconsole", connection.failure());
     }
+    if (refresh) show_jobs(*jobs, out);
     std::fputs(kPrompt, out);
     std::fflush(out);
     std::string line;
@@ -99,7 +105,7 @@ int run_console(const Connection& connection, std::FILE* in, std::FILE* out) {
         line.size() <= kMaxLineBytes && line.find_first_not_of("0123456789") == std::string::npos;
     std::fprintf(
         out, "%s\n",
-        digits ? cancel(connection, jobs, line).c_str() : "Type a job number, R or Enter.");
+        digits ? cancel(connection, *jobs, line).c_str() : "Type a job number, R or Enter.");
   }
   std::fputc('\n', out);
   return 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "ipp_attribute.h"
 #include "printable.h"
 
 namespace quilan::netutils {
@@ -32,28 +33,47 @@ std::string environment_default(const char* variable) {
   return value;
 }
 
-// The server's own default destination, or empty.
-std::string server_default(const Connection& connection) {
-  ipp_t* response = cupsDoRequest(connection.http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
-  const char* name =
-      ippGetString(ippFindAttribute(response, "printer-name", IPP_TAG_NAME), 0, nullptr);
-  std::string out = name ? name : "";
+// The server's own default destination, empty when it has none; nullopt when it did not
+// say (a reply that is no IPP, or one without the name, is no answer).
+std::optional<std::string> server_default(const Connection& connection) {
+  ipp_t* response = connection.request(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "its default queue");
+  if (!response) return std::nullopt;
+  const bool none = ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND;
+  const auto name = ipp_text(ippFindAttribute(response, "printer-name", IPP_TAG_ZERO));
+  std::optional<std::string> out;
+  if (none)
+    out = "";
+  else if (name)
+    out = *name;
+  else
+    connection.refuse_reply("its default queue", "printer-name");
   ippDelete(response);
   return out;
 }
 
 }  // namespace
 
-PrintTarget print_target(const Connection& connection, const Destinations& dests,
-                         const CaptureRecord& record) {
-  for (const auto& [variable, why] : {std::pair{"LPDEST", Why::lpdest}, {"PRINTER", Why::printer}})
-    if (const std::string name = environment_default(variable); !name.empty())
-      return {why, dests.find(name), name};
+std::optional<std::pair<const char*, std::string>> environment_destination() {
+  for (const char* variable : {"LPDEST", "PRINTER"})
+    if (std::string name = environment_default(variable); !name.empty())
+      return std::pair{variable, std::move(name)};
+  return std::nullopt;
+}
+
+std::optional<PrintTarget> print_target(const Connection& connection, const Destinations& dests,
+                                        const CaptureRecord& record) {
+  if (!dests.ok()) return std::nullopt;
+  if (const auto named = environment_destination())
+    return PrintTarget{std::string_view(named->first) == "LPDEST" ? Why::lpdest : Why::printer,
+                       dests.find(named->second), named->second, ""};
   cups_dest_t* dest = dests.default_destination();
-  if (!dest) return {};
+  // libcups says "no default" for a reply it could not read too: the server must say so.
+  if (!dest) return server_default(connection) ? std::optional(PrintTarget{}) : std::nullopt;
   const std::string name = dest->name;
-  if (name == record.queue) return {Why::capture, dest, name};
-  return {name == server_default(connection) ? Why::server : Why::lpoptions, dest, name};
+  if (name == record.queue) return PrintTarget{Why::capture, dest, name, record.file};
+  const auto site = server_default(connection);
+  if (!site) return std::nullopt;
+  return PrintTarget{name == *site ? Why::server : Why::lpoptions, dest, name, ""};
 }
 
 std::string target_line(const PrintTarget& target, const Connection& connection) {
@@ -62,14 +82,20 @@ std::string target_line(const PrintTarget& target, const Connection& connection)
   for (const Reason& r : kReasons)
     if (r.why == target.why) why = r.words;
   const std::string line =
-      "lp prints to " + printable(target.name) + " on " + connection.server() + ": " + why;
+      target.file.empty()
+          ? "lp prints to " + printable(target.name) + " on " + connection.server() + ": " + why
+          : "lp prints into " + printable(target.file) + " (through " + printable(target.name) +
+                " on " + connection.server() + "): " + why;
   if (!target.dest) return line + ", which this server does not offer you.";
   return line + ".";
 }
 
-std::string where_printing_goes(const Connection& connection, const CaptureRecord& record) {
+std::optional<std::string> where_printing_goes(const Connection& connection,
+                                               const CaptureRecord& record) {
   const Destinations dests(connection, Destinations::Which::default_only);
-  return target_line(print_target(connection, dests, record), connection);
+  const auto target = print_target(connection, dests, record);
+  if (!target) return std::nullopt;
+  return target_line(*target, connection);
 }
 
 std::string target_options(const PrintTarget& target) {

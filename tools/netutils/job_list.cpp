@@ -1,5 +1,7 @@
 #include "job_list.h"
 
+#include <algorithm>
+
 #include "printable.h"
 
 namespace quilan::netutils {
@@ -16,9 +18,16 @@ std::string state_words(ipp_jstate_t state) {
 
 }  // namespace
 
-std::vector<Job> own_active_jobs(const Connection& connection) {
+std::optional<std::vector<Job>> own_active_jobs(const Connection& connection) {
   cups_job_t* jobs = nullptr;
-  const int count = cupsGetJobs2(connection.http(), &jobs, nullptr, 1, CUPS_WHICHJOBS_ACTIVE);
+  int count = 0;
+  if (!connection.exchange("your jobs", [&] {
+        count = cupsGetJobs2(connection.http(), &jobs, nullptr, 1, CUPS_WHICHJOBS_ACTIVE);
+        return count >= 0 && last_request_ok();
+      })) {
+    cupsFreeJobs(std::max(count, 0), jobs);
+    return std::nullopt;
+  }
   std::vector<Job> out;
   for (int i = 0; i < count; ++i)
     out.push_back({jobs[i].id, printable(jobs[i].dest), printable(jobs[i].title),
@@ -28,8 +37,14 @@ std::vector<Job> own_active_jobs(const Connection& connection) {
 }
 
 std::string cancel_job(const Connection& connection, const Job& job) {
-  if (cupsCancelJob2(connection.http(), nullptr, job.id, 0) <= IPP_STATUS_OK_CONFLICTING) return "";
-  return last_error();
+  ipp_status_t status = IPP_STATUS_OK;
+  // A refusal (another's job, one already done) is the server's answer, not its failure.
+  const bool answered = connection.exchange("the end of job " + std::to_string(job.id), [&] {
+    status = cupsCancelJob2(connection.http(), nullptr, job.id, 0);
+    return status < IPP_STATUS_ERROR_INTERNAL;
+  });
+  if (!answered) return connection.failure();
+  return status <= IPP_STATUS_OK_CONFLICTING ? "" : last_error();
 }
 
 }  // namespace quilan::netutils

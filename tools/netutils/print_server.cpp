@@ -1,10 +1,25 @@
 #include "print_server.h"
 
+#include <sys/socket.h>
+
 #include "printable.h"
+#include "server_reach.h"
 
 namespace quilan::netutils {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often libcups looks at the deadline while it waits, and the watchdog closes a
+// connection again that libcups reopened after the deadline.
+constexpr std::chrono::milliseconds kPoll{50};
+
+// The names of this machine that a server may be given by.
+constexpr std::string_view kLoopbackNames[] = {"localhost", "127.0.0.1", "::1", "[::1]"};
+
+// Whether an exchange in this process ran past its deadline, for last_error().
+std::atomic<bool> any_expired = false;
 
 // The server's name with its port where that is not the usual one.
 std::string server_name() {
@@ -16,24 +31,128 @@ std::string server_name() {
 }  // namespace
 
 Connection::Connection() : server_(server_name()) {
-  http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs,
-                       nullptr);
+  const auto deadline = Clock::now() + kDeadline;
+  if (const std::string why = unreachable_reason(cupsServer(), ippPort(), deadline); !why.empty()) {
+    failure_ = "cannot reach the print server " + server_ + ": " + why;
+    return;
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                       static_cast<int>(std::max<long>(left.count(), 1)), nullptr);
+  if (!http_) {
+    failure_ = "cannot reach the print server " + server_ + ": " + printable(cupsLastErrorString());
+    return;
+  }
+  httpSetTimeout(http_, std::chrono::duration<double>(kPoll).count(), keep_waiting, this);
+  // A caller that sends its first request through http() itself gets the deadline too.
+  deadline_ = Clock::now() + kDeadline;
+  watchdog_ = std::thread([this] { watch(); });
 }
 
 Connection::~Connection() {
+  if (watchdog_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    watchdog_.join();
+  }
   if (http_) httpClose(http_);
 }
 
-std::string Connection::failure() const {
-  return "cannot reach the print server " + server_ + ": " + last_error();
+bool server_on_this_machine() {
+  const std::string host = cupsServer();
+  if (host.starts_with("/")) return true;
+  for (const std::string_view name : kLoopbackNames)
+    if (host == name) return true;
+  return false;
 }
 
-Destinations::Destinations(const Connection& connection, Which which) : http_(connection.http()) {
+// Past the deadline, shuts the connection's socket down, which ends any wait in libcups at
+// once however the server drips its reply, and again while libcups reconnects.
+void Connection::watch() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (Clock::now() < deadline_) {
+      changed_.wait_until(lock, deadline_);
+      continue;
+    }
+    expired_ = true;
+    any_expired = true;
+    if (const int fd = httpGetFd(http_); fd >= 0) shutdown(fd, SHUT_RDWR);
+    changed_.wait_for(lock, kPoll);
+  }
+}
+
+int Connection::keep_waiting(http_t*, void* self) {
+  const auto* connection = static_cast<const Connection*>(self);
+  const std::lock_guard lock(connection->mutex_);
+  return Clock::now() < connection->deadline_ && !connection->expired_;
+}
+
+void Connection::arm() const {
+  {
+    const std::lock_guard lock(mutex_);
+    deadline_ = Clock::now() + kDeadline;
+  }
+  changed_.notify_all();
+}
+
+void Connection::disarm() const {
+  const std::lock_guard lock(mutex_);
+  deadline_ = Clock::time_point::max();
+}
+
+bool Connection::exchange(const std::string& what, const std::function<bool()>& call) const {
+  if (!http_) return false;
+  if (expired_) return false;
+  arm();
+  const bool answered = call();
+  disarm();
+  if (expired_) {
+    failure_ =
+        "the print server " + server_ + " did not send " + what + " within " + seconds(kDeadline);
+    return false;
+  }
+  if (!answered) {
+    failure_ = "the print server " + server_ + " sent no valid answer for " + what;
+    // libcups' text says something only where the server gave an error.
+    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING && cupsLastError() != IPP_STATUS_ERROR_INTERNAL)
+      failure_ += ": " + last_error();
+  }
+  return answered;
+}
+
+void Connection::refuse_reply(const std::string& what, const std::string& missing) const {
+  failure_ = "the print server " + server_ + " sent an answer for " + what + " without " + missing;
+}
+
+ipp_t* Connection::request(ipp_t* request, const std::string& what) const {
+  ipp_t* response = nullptr;
+  const bool answered = exchange(what, [&] {
+    response = cupsDoRequest(http_, request, "/");
+    if (!response) return false;
+    const ipp_status_t status = ippGetStatusCode(response);
+    return status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_FOUND;
+  });
+  if (answered) return response;
+  ippDelete(response);
+  return nullptr;
+}
+
+Destinations::Destinations(const Connection& connection, Which which) {
   if (which == Which::all) {
-    count_ = cupsGetDests2(http_, &dests_);
+    ok_ = connection.exchange("the list of queues", [&] {
+      count_ = cupsGetDests2(connection.http(), &dests_);
+      return last_request_ok();
+    });
     return;
   }
-  dests_ = cupsGetNamedDest(http_, nullptr, nullptr);
+  ok_ = connection.exchange("the default queue", [&] {
+    dests_ = cupsGetNamedDest(connection.http(), nullptr, nullptr);
+    return dests_ || last_request_ok();
+  });
   count_ = dests_ ? 1 : 0;
   if (dests_) dests_->is_default = 1;
 }
@@ -50,11 +169,13 @@ cups_dest_t* Destinations::default_destination() const {
   return cupsGetDest(nullptr, nullptr, count_, dests_);
 }
 
-bool Destinations::save() {
-  return cupsSetDests2(http_, count_, dests_) == 0;
+bool last_request_ok() {
+  const ipp_status_t status = cupsLastError();
+  return status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
 std::string last_error() {
+  if (any_expired) return "no complete answer within " + seconds(Connection::kDeadline);
   return printable(cupsLastErrorString());
 }
 

@@ -120,10 +120,9 @@ std::optional<ServerQueues> fetch_server_queues(std::ostream& err) {
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(std::size(kRequested)), nullptr, kRequested);
-  ipp_t* response = cupsDoRequest(connection.http(), request, "/");
-  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-    ippDelete(response);
-    err << "quilan3-dir: " << connection.server() << ": " << netutils::last_error() << "\n";
+  ipp_t* response = connection.request(request, "the list of queues");
+  if (!response) {
+    err << "quilan3-dir: " << connection.failure() << "\n";
     return std::nullopt;
   }
   ServerQueues fetched{connection.server(), queues_of(response)};
