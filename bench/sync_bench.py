@@ -49,6 +49,9 @@ def measure(tool, name, queues, logins, runs):
         start = time.monotonic()
         server = PrintServer(os.path.join(folder, "server"), queues).start()
         started = time.monotonic() - start
+        # The server's accounts for the tool, and for this server only: a server started
+        # later with them in its environment would read a passwd file that is gone.
+        outside = dict(os.environ)
         os.environ.update(server.env())
         try:
             site = os.path.join(folder, "site")
@@ -72,6 +75,8 @@ def measure(tool, name, queues, logins, runs):
                     max(mb)))
         finally:
             server.stop()
+            os.environ.clear()
+            os.environ.update(outside)
         return rows, started
     finally:
         shutil.rmtree(folder, ignore_errors=True)
