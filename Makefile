@@ -109,7 +109,7 @@ bench:
 	@$(PACKAGES) build print test bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUILAN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilan3 quilan3-dir capture capture_exe \
-	  endcap pconsole exec_stamp screen_cells lookup_cost estimated_rows frame_bytes floor
+	  endcap pconsole quilan3-file exec_stamp screen_cells lookup_cost estimated_rows frame_bytes floor
 	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD) $(BENCH_ARGS)
 
 format:

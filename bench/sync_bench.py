@@ -3,7 +3,9 @@
 20,000 queues (each allowed to one login, four queues a login, the logins spread over the
 initials as dirtool_bench spreads them). The first sync writes the tables, the ones after
 it find nothing changed; each is the median of a few runs with its spread, with its peak
-resident set. The wall time of starting the big server is given as well.
+resident set. The wall time of starting the big server is given as well. The server is the
+tests' own (its test users, the client folder closed to others); cupsd reads 20,000 queues
+for several seconds before it listens, so the script gives each part longer to come up.
 
 usage: sync_bench.py BUILD_DIR [RUNS]     (prints a table of figures)
 """
@@ -16,11 +18,17 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools", "print-server"))
-from print_server import PrintServer, Queue, site_queues  # noqa: E402
+import print_server  # noqa: E402
+from print_server import Queue, site_queues  # noqa: E402
+
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from pty_session import PrintServer  # noqa: E402
 from dirtool_bench import QUEUES_PER_LOGIN, logins_of, timed  # noqa: E402
 
 EXAMPLES = os.path.join(HERE, "..", "examples")
 BIG_QUEUES = 20_000
+# How long each part of the server may take to come up (a loaded machine has seen 15 s).
+READY_SECONDS = 120.0
 
 
 def big_site():
@@ -41,6 +49,9 @@ def measure(tool, name, queues, logins, runs):
         start = time.monotonic()
         server = PrintServer(os.path.join(folder, "server"), queues).start()
         started = time.monotonic() - start
+        # The server's accounts for the tool, and for this server only: a server started
+        # later with them in its environment would read a passwd file that is gone.
+        outside = dict(os.environ)
         os.environ.update(server.env())
         try:
             site = os.path.join(folder, "site")
@@ -64,6 +75,8 @@ def measure(tool, name, queues, logins, runs):
                     max(mb)))
         finally:
             server.stop()
+            os.environ.clear()
+            os.environ.update(outside)
         return rows, started
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -75,6 +88,7 @@ def main():
     build = os.path.abspath(sys.argv[1])
     tool = os.path.join(build, "tools", "quilan3_dir", "quilan3-dir")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    print_server.READY_SECONDS = READY_SECONDS
     queues, logins = sample_site()
     sample_rows, _ = measure(tool, "sample (%d queues)" % len(queues), queues, logins, runs)
     queues, logins = big_site()

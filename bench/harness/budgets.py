@@ -2,21 +2,28 @@
 QUILAN3's median, a limit being a number, a peer's median or another figure's (times a
 factor). A limit is a function of the figure's row and the whole table giving
 [(number, what it is or None, strict)], empty when the figure it needs was not measured."""
+import re
+
 PEERS = ("dialog", "whiptail")
 SUBJECT = "QUILAN3"
 FLOOR = "floor"
+LEADING_NUMBER = re.compile(r"\d[\d,]*(\.\d+)?")
 
 
 def median(value):
-    """The number behind a figure: its median, or the number itself."""
+    """The number behind a figure: its median, the number itself, or the number a bench
+    script's text begins with ("17.4 ms (median of 30)")."""
     if hasattr(value, "median"):
         return value.median()
+    if isinstance(value, str):
+        found = LEADING_NUMBER.match(value)
+        return float(found.group().replace(",", "")) if found else None
     return value if isinstance(value, (int, float)) else None
 
 
-def fixed(limit, strict=False):
-    """At most (or with strict, below) a number."""
-    return lambda row, table: [(limit, None, strict)]
+def fixed(limit, strict=False, what=None):
+    """At most (or with strict, below) a number; `what` says where it comes from."""
+    return lambda row, table: [(limit, what, strict)]
 
 
 def peer(name, strict=False):

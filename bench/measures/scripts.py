@@ -13,13 +13,22 @@ import re
 import subprocess
 import sys
 
-from harness import binaries
+from harness import binaries, budgets
 
 # Each script by name, with the argument it takes.
 NAMES = (("print_bench", lambda build: build),
          ("dirtool_bench", lambda build: binaries.binary(build, "quilan3-dir")),
          ("sync_bench", lambda build: build))
-BUDGETS = {}
+# Issue 17: capture and endcap under 50 ms against the local server; against a server
+# that never answers, each ends at its 2 s deadline (the tests allow it 3 s).
+SILENT_LIMIT_MS = 3000
+BUDGETS = {
+    "print_bench: capture": budgets.fixed(50, strict=True),
+    "print_bench: endcap": budgets.fixed(50, strict=True),
+    **{"print_bench: %s, silent server" % name:
+       budgets.fixed(SILENT_LIMIT_MS, what="2 s deadline, the tests' 3 s")
+       for name in ("capture", "capture /sh", "endcap")},
+}
 SPACED = re.compile(r"^(\S.*?)\s{2,}(\S.*)$")
 INTERPRETERS = {".py": ["/usr/bin/python3"], ".sh": ["sh"], ".bash": ["bash"]}
 

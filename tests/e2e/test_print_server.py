@@ -321,7 +321,9 @@ class CaptureFile(unittest.TestCase):
         target = os.path.join(folder, "captured.txt")
         job = root.capture(self, "root's page\n", target)
         self.assertEqual(root.outcome(job), "")
-        self.assertEqual((read(target), os.stat(target).st_uid), ("root's page\n", 0))
+        # Root's own primary group, not the one cupsd runs its backends with.
+        self.assertEqual((read(target), os.stat(target).st_uid, os.stat(target).st_gid),
+                         ("root's page\n", 0, pwd.getpwnam("root").pw_gid))
 
     def test_a_full_file_system_is_reported_and_the_file_left_as_it_was(self):
         alice = User(self, "alice")

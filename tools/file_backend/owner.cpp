@@ -11,9 +11,9 @@ namespace {
 // The name cupsd gives a root that claims to be root from another machine.
 constexpr const char* REMOTE_ROOT = "remroot";
 
-// Becomes the user for good, groups included, and checks that root cannot be had back;
-// the reason when it cannot, else empty.
-std::string drop_to(const passwd& pw) {
+// Takes the user's primary group and supplementary groups in place of cupsd's; false when
+// it cannot.
+bool take_groups(const passwd& pw) {
   int count = 64;
   std::vector<gid_t> groups(static_cast<size_t>(count));
   while (getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) {
@@ -21,9 +21,14 @@ std::string drop_to(const passwd& pw) {
     count = static_cast<int>(groups.size());
   }
   groups.resize(static_cast<size_t>(count));
-  if (setgroups(groups.size(), groups.data()) != 0 || setgid(pw.pw_gid) != 0 ||
-      setuid(pw.pw_uid) != 0)
-    return "cannot turn into the job's owner";
+  return setgroups(groups.size(), groups.data()) == 0 && setgid(pw.pw_gid) == 0 &&
+         getgid() == pw.pw_gid && getegid() == pw.pw_gid;
+}
+
+// Becomes the user for good, groups included, and checks that root cannot be had back;
+// the reason when it cannot, else empty.
+std::string drop_to(const passwd& pw) {
+  if (!take_groups(pw) || setuid(pw.pw_uid) != 0) return "cannot turn into the job's owner";
   // A process that could get root back has not really dropped it.
   if (setuid(0) == 0 || seteuid(0) == 0 || (pw.pw_gid != 0 && setgid(0) == 0) ||
       getuid() != pw.pw_uid || geteuid() != pw.pw_uid || getgid() != pw.pw_gid ||
@@ -44,7 +49,8 @@ std::string become_owner(const std::string& owner) {
       return "this server writes only for the jobs of the user it runs as";
     return "";
   }
-  // Root's own job, authenticated on the local socket, is written with root's rights.
-  if (pw.pw_uid == 0) return "";
+  // Root's own job, authenticated on the local socket, is written with root's rights, and
+  // with root's groups rather than those cupsd runs its backends with.
+  if (pw.pw_uid == 0) return take_groups(pw) ? "" : "cannot take the groups of the job's owner";
   return drop_to(pw);
 }
