@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
-from pty_session import BINARY, EXAMPLES, NETUTILS, WAIT, SessionTest
+from pty_session import BINARY, EXAMPLES, FILE_BACKEND, NETUTILS, WAIT, SessionTest
 
 TOOL = os.environ.get("QUILAN3_DIR_BINARY", "")
 UTILITIES = ("capture", "capture.exe", "endcap", "pconsole")
@@ -22,6 +22,8 @@ def program_path(name):
         return BINARY
     if name == "quilan3-dir":
         return TOOL
+    if name == "quilan3-file":
+        return FILE_BACKEND
     return os.path.join(NETUTILS, name)
 
 
@@ -135,7 +137,7 @@ class CommandLines(unittest.TestCase):
                             [program] + command)])
 
     def test_every_program_and_command_answers_help(self):
-        lines = [[program] for program in ("quilan3", "quilan3-dir") + UTILITIES]
+        lines = [[program] for program in ("quilan3", "quilan3-dir", "quilan3-file") + UTILITIES]
         lines += [["quilan3-dir", command] for command in commands_of_the_tool()]
         self.assertIn(["quilan3-dir", "import-cups"], lines)
         for line in lines:

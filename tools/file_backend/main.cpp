@@ -15,14 +15,34 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/command_options.h"
 #include "tools/file_backend/append.h"
 #include "tools/file_backend/owner.h"
 #include "tools/file_backend/spool_reader.h"
+#include "tools/netutils/file_capture.h"
+#include "tools/netutils/printable.h"
 
 namespace {
 
-constexpr const char* FILE_OPTION = "quilan3-file";
+using quilan::netutils::kFileOption;
+
+// cupsd calls a backend with no argument or with five or six: one argument is a person
+// asking for --help or --version.
+const quilan::Program kBackendProgram = {
+    "quilan3-file",
+    QUILAN_VERSION,
+    {"",
+     "The backend of the capture queue: append each job to the file its owner named",
+     "JOB OWNER TITLE COPIES OPTIONS [FILE]",
+     5,
+     6,
+     {},
+     "cupsd runs it, as root for a backend of mode 0700: it turns into the job's\n"
+     "owner and appends the document (FILE, else standard input) to the file named by\n"
+     "the job's option quilan3-file. Without arguments it names itself to cupsd's\n"
+     "device discovery.\n"}};
 
 // Stops this job, not the queue (its error policy aborts the job), with the reason in the
 // job's state; no state reason is set, which would stay on the queue for every user.
@@ -35,7 +55,7 @@ int refuse(const std::string& why) {
 std::string file_option(const char* options) {
   cups_option_t* parsed = nullptr;
   int count = cupsParseOptions(options, 0, &parsed);
-  const char* value = cupsGetOption(FILE_OPTION, count, parsed);
+  const char* value = cupsGetOption(kFileOption, count, parsed);
   std::string file = value ? value : "";
   cupsFreeOptions(count, parsed);
   return file;
@@ -47,6 +67,13 @@ int main(int argc, char** argv) {
   if (argc == 1) {
     std::printf("direct quilan3-file \"Unknown\" \"Capture into a file of the job's owner\"\n");
     return CUPS_BACKEND_OK;
+  }
+  if (argc == 2) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const quilan::CommandLine line = quilan::read_command_line(kBackendProgram, words);
+    if (const auto status = quilan::answer_before_running(kBackendProgram, line, stdout, stderr,
+                                                          quilan::netutils::printable))
+      return *status;
   }
   if (argc < 6 || argc > 7) {
     std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
@@ -71,7 +98,7 @@ int main(int argc, char** argv) {
   if (!why.empty()) return refuse(why);
   std::string file = file_option(argv[5]);
   if (file.empty())
-    return refuse(std::string("the job's owner has asked for no capture file (no ") + FILE_OPTION +
+    return refuse(std::string("the job's owner has asked for no capture file (no ") + kFileOption +
                   " option)");
   why = append_document(input, file, [&reader] { return reader ? reader->finish() : ""; });
   if (!why.empty()) return refuse(why);
