@@ -44,8 +44,10 @@ Connection::Connection() : server_(server_name()) {
     return;
   }
   httpSetTimeout(http_, std::chrono::duration<double>(kPoll).count(), keep_waiting, this);
-  // A caller that sends its first request through http() itself gets the deadline too.
-  deadline_ = Clock::now() + kDeadline;
+  // A caller that sends its first request through http() itself gets the deadline too;
+  // connecting counts against it, so that the first answer is bounded from the start.
+  deadline_ = deadline;
+  connected_until_ = deadline;
   watchdog_ = std::thread([this] { watch(); });
 }
 
@@ -94,7 +96,8 @@ int Connection::keep_waiting(http_t*, void* self) {
 void Connection::arm() const {
   {
     const std::lock_guard lock(mutex_);
-    deadline_ = Clock::now() + kDeadline;
+    deadline_ = connected_until_.value_or(Clock::now() + kDeadline);
+    connected_until_.reset();
   }
   changed_.notify_all();
 }

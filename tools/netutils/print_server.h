@@ -9,15 +9,17 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
 
 namespace quilan::netutils {
 
-// One connection for all of a utility's requests. Connecting and each exchange with the
-// server (request sent, whole reply read) must end within kDeadline, however slowly the
-// server sends; past it the connection is closed and stays unusable.
+// One connection for all of a utility's requests. Connecting and the first exchange with
+// the server (request sent, whole reply read) together, and each later exchange, must end
+// within kDeadline, however slowly the server sends; past it the connection is closed and
+// stays unusable.
 class Connection {
  public:
   static constexpr std::chrono::milliseconds kDeadline{2000};
@@ -35,8 +37,9 @@ class Connection {
   const std::string& failure() const { return failure_; }
 
   // Runs `call`, one exchange described by `what` ("the list of queues"), under a fresh
-  // deadline. `call` says whether the reply held what was asked; false, with failure()
-  // set, when it did not, when the server failed it or when the deadline passed.
+  // deadline (the first under what connecting left of the connection's). `call` says whether the
+  // reply held what was asked; false, with failure() set, when it did not, when the server failed
+  // it or when the deadline passed.
   bool exchange(const std::string& what, const std::function<bool()>& call) const;
   // cupsDoRequest under exchange(): the reply (a success, or "not found"), or nullptr
   // when there is none, it is no IPP or it is an error.
@@ -58,6 +61,8 @@ class Connection {
   // When the running exchange must end; max() while none runs.
   mutable std::chrono::steady_clock::time_point deadline_ =
       std::chrono::steady_clock::time_point::max();
+  // The deadline the connection was made under, until the first exchange takes it over.
+  mutable std::optional<std::chrono::steady_clock::time_point> connected_until_;
   mutable std::atomic<bool> expired_ = false;
   bool stopping_ = false;
   std::thread watchdog_;
