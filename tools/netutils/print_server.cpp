@@ -32,15 +32,14 @@ std::string server_name() {
 
 Connection::Connection() : server_(server_name()) {
   const auto deadline = Clock::now() + kDeadline;
-  if (const std::string why = unreachable_reason(cupsServer(), ippPort(), deadline); !why.empty()) {
-    failure_ = "cannot reach the print server " + server_ + ": " + why;
-    return;
-  }
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                       static_cast<int>(std::max<long>(left.count(), 1)), nullptr);
+                       static_cast<int>(kDeadline.count()), nullptr);
   if (!http_) {
-    failure_ = "cannot reach the print server " + server_ + ": " + printable(cupsLastErrorString());
+    // libcups says "Host is down" whatever went wrong: a second try of our own, only now,
+    // names the real reason.
+    std::string why = unreachable_reason(cupsServer(), ippPort(), deadline);
+    if (why.empty()) why = printable(cupsLastErrorString());
+    failure_ = "cannot reach the print server " + server_ + ": " + why;
     return;
   }
   httpSetTimeout(http_, std::chrono::duration<double>(kPoll).count(), keep_waiting, this);
